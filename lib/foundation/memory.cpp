@@ -1,5 +1,6 @@
 // Allocation failures and broken internal rules end the program at once; the terminal is given
-// back first so that the message stays readable in the shell.
+// back first so that the message stays readable in the shell. Error texts of the lower layers
+// pass through here to whichever reporter the program installed.
 #include "foundation/memory.h"
 
 #include <cstdarg>
@@ -12,6 +13,7 @@
 namespace korva {
 
 help_hook help_fn = nullptr;
+error_hook error_fn = nullptr;
 
 void* getmem(size_t n) {
     void* p = calloc(1, n ? n : 1);
@@ -44,6 +46,21 @@ void fatal(const char* fmt, ...) {
 
 void show_help(int16_t n) {
     if (n >= 0 && help_fn) help_fn(n);
+}
+
+void report_error(const char* fmt, ...) {
+    char text[512];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    if (error_fn) {
+        error_fn(text);
+    } else {
+        fputs(text, stderr);
+        fputc('\n', stderr);
+        fflush(stderr);
+    }
 }
 
 }  // namespace korva

@@ -1,0 +1,248 @@
+// The record file manager on a real temporary directory: records byte for byte, the fatal
+// texts of every failed transfer and bad handle, and the open failures.
+#include "foundation/recfile.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "foundation/memory.h"
+
+namespace korva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> boxes;
+void record_box(const char* text) { boxes.push_back(text); }
+
+class RecFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/korva-recfile-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        boxes.clear();
+        error_fn = record_box;
+    }
+    void TearDown() override {
+        closef_all();
+        error_fn = nullptr;
+        fs::remove_all(dir);
+    }
+    std::string path(const char* name) const { return dir + "/" + name; }
+    std::string bytes(const char* name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void write(const char* name, const std::string& data) const {
+        std::ofstream(path(name), std::ios::binary) << data;
+    }
+    // Three 78-byte records of 'a', 'b', 'c'.
+    int16_t three_records(const char* name) {
+        write(name, std::string(78, 'a') + std::string(78, 'b') + std::string(78, 'c'));
+        int16_t h = -5;
+        EXPECT_GE(openf(path(name).c_str(), OPEN_EXISTING, 78, &h), 0);
+        return h;
+    }
+    std::string dir;
+};
+
+TEST_F(RecFile, RecordsWrittenAndReadByteForByte) {
+    int16_t h = -5;
+    int16_t r = openf(path("t.tbl").c_str(), OPEN_CREATE, 4, &h);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(h, r);
+    EXPECT_EQ(put_rec(h, 0, "ABCD"), 4);
+    put_rec(h, 1, "EFGH");
+    put_rec(h, 0, "abcd");
+    abs_put_rec(h, 2, 5, "xy");
+    EXPECT_EQ(sizef(h), 8);
+    char buf[5] = {};
+    EXPECT_EQ(get_rec(h, 1, buf), 4);
+    EXPECT_STREQ(buf, "ExyH");
+    abs_get_rec(h, 3, 2, buf);
+    EXPECT_EQ(std::string(buf, 3), "cdE");
+    closef(h);
+    EXPECT_EQ(bytes("t.tbl"), "abcdExyH");
+}
+
+TEST_F(RecFile, AppendBehindLastRecordAndSize) {
+    int16_t h = three_records("three.tbl");
+    EXPECT_EQ(sizef(h), 234);
+    put_rec(h, 3, std::string(78, 'd').c_str());
+    EXPECT_EQ(sizef(h), 312);
+    char buf[78];
+    get_rec(h, 2, buf);
+    EXPECT_EQ(std::string(buf, 78), std::string(78, 'c'));
+}
+
+TEST_F(RecFile, CreateModeKeepsExistingContents) {
+    write("keep.mnu", "0123456789");
+    int16_t h;
+    ASSERT_GE(openf(path("keep.mnu").c_str(), OPEN_CREATE, 4, &h), 0);
+    EXPECT_EQ(sizef(h), 10);
+    put_rec(h, 0, "WXYZ");
+    closef(h);
+    EXPECT_EQ(bytes("keep.mnu"), "WXYZ456789");
+}
+
+TEST_F(RecFile, EntryRemembersNameLengthAndMode) {
+    write("a.dat", "");
+    int16_t h;
+    openf(path("a.dat").c_str(), 9, 12, &h);  // an unknown mode acts and is stored as 3
+    const ftabent* e = nullptr;
+    for (const ftabent& f : ftab)
+        if (f.fd == h) e = &f;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::string(e->name), path("a.dat"));
+    EXPECT_EQ(e->reclen, 12);
+    EXPECT_EQ(e->mode, 3);
+    closef(h);
+    for (const ftabent& f : ftab) EXPECT_NE(f.fd, h);
+}
+
+TEST_F(RecFile, FilesAreCloseOnExec) {
+    int16_t h = three_records("x.tbl");
+    int flags = fcntl(h, F_GETFD);
+    ASSERT_NE(flags, -1);
+    EXPECT_TRUE(flags & FD_CLOEXEC);
+}
+
+TEST_F(RecFile, FindsNamesWithoutCaseAndWithBackslashes) {
+    write("menu.mxt", "12345678");
+    int16_t h;
+    std::string dosname = dir + "\\MENU.MXT";
+    ASSERT_GE(openf(dosname.c_str(), OPEN_EXISTING, 8, &h), 0);
+    EXPECT_EQ(sizef(h), 8);
+}
+
+TEST_F(RecFile, MissingFileInOpenModeFailsQuietly) {
+    int16_t h = 0;
+    int16_t r = openf(path("none.tbl").c_str(), OPEN_EXISTING, 78, &h);
+    EXPECT_LT(r, 0);
+    EXPECT_EQ(h, r);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(fs::exists(path("none.tbl")));
+}
+
+TEST_F(RecFile, MissingPathInCreateModeShowsAccessBox) {
+    int16_t h;
+    std::string name = path("nodir/new.tbl");
+    EXPECT_LT(openf(name.c_str(), OPEN_CREATE, 78, &h), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "^" + name + "^ could not be accessed.\nPlease check your path and/or permissions.");
+    boxes.clear();
+    EXPECT_LT(openf(name.c_str(), OPEN_EXISTING, 78, &h), 0);  // an open mode says nothing
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RecFile, AccessDeniedShowsBoxInEveryMode) {
+    fs::create_directory(path("sub"));  // a directory is never opened as a file: access denied
+    for (int16_t mode : {1, 2, 3, 4, 5, 6}) {
+        boxes.clear();
+        int16_t h;
+        EXPECT_LT(openf(path("sub").c_str(), mode, 78, &h), 0) << mode;
+        EXPECT_EQ(boxes.size(), 1u) << mode;
+    }
+}
+
+TEST_F(RecFile, CloseOfUnknownHandleDoesNothing) {
+    int16_t h = three_records("x.tbl");
+    closef(-1);
+    closef(static_cast<int16_t>(h + 100));
+    EXPECT_EQ(sizef(h), 234);  // still open
+}
+
+TEST_F(RecFile, ShortReadOfMissingRecordIsFatal) {
+    int16_t h = three_records("three.tbl");
+    char buf[78];
+    std::string expect = "get_rec\\(\\): Read 0 bytes from " + path("three.tbl") + ", expected 78\n";
+    EXPECT_EXIT(get_rec(h, 3, buf), ::testing::ExitedWithCode(1), expect);
+}
+
+TEST_F(RecFile, ShortAbsoluteReadIsFatal) {
+    write("twelve", "123456789012");
+    int16_t h;
+    openf(path("twelve").c_str(), OPEN_EXISTING, 1, &h);
+    char buf[10];
+    std::string expect = "abs_get_rec\\(\\): Read 7 bytes from " + path("twelve") + ", expected 10\n";
+    EXPECT_EXIT(abs_get_rec(h, 10, 5, buf), ::testing::ExitedWithCode(1), expect);
+}
+
+TEST_F(RecFile, FailedWriteIsFatal) {
+    int16_t h;
+    ASSERT_GE(openf("/dev/full", OPEN_EXISTING, 4, &h), 0);
+    EXPECT_EXIT(put_rec(h, 0, "ABCD"), ::testing::ExitedWithCode(1),
+                "put_rec\\(\\): Wrote -1 bytes to /dev/full, expected 4\n");
+}
+
+TEST_F(RecFile, NegativeRecordIsASeekFailure) {
+    int16_t h = three_records("neg.tbl");
+    char buf[78];
+    std::string expect = "get_rec\\(\\): Seek failed on " + path("neg.tbl") + "\n";
+    EXPECT_EXIT(get_rec(h, -1, buf), ::testing::ExitedWithCode(1), expect);
+}
+
+TEST_F(RecFile, SeventeenthOpenIsFatal) {
+    for (int i = 0; i < 16; ++i) {
+        std::string name = path(("f" + std::to_string(i)).c_str());
+        int16_t h;
+        ASSERT_GE(openf(name.c_str(), OPEN_CREATE, 1, &h), 0) << i;
+    }
+    int16_t h;
+    EXPECT_EXIT(openf(path("f16").c_str(), OPEN_CREATE, 1, &h), ::testing::ExitedWithCode(1),
+                "^openf\\(\\): Too many open files\n$");
+    closef_all();
+    EXPECT_GE(openf(path("f16").c_str(), OPEN_CREATE, 1, &h), 0);  // entries are free again
+}
+
+struct BadHandle {
+    const char* name;
+    int16_t fd;
+    const char* message;
+};
+
+TEST_F(RecFile, BadHandlesAreFatalNamingTheOperation) {
+    char buf[8];
+    int16_t h;
+    ASSERT_GE(openf(path("one").c_str(), OPEN_CREATE, 1, &h), 0);  // the table exists from the first open on
+    closef(h);
+    const BadHandle cases[] = {
+        {"negative", -3, "get_rec\\(\\): File descriptor negative \\(-3\\)"},
+        {"unknown", 250, "get_rec\\(\\): File descriptor not found \\(250\\)"},
+    };
+    for (const BadHandle& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(get_rec(c.fd, 0, buf), ::testing::ExitedWithCode(1), c.message);
+    }
+    EXPECT_EXIT(put_rec(250, 0, buf), ::testing::ExitedWithCode(1), "put_rec\\(\\): File descriptor not found");
+    EXPECT_EXIT(abs_get_rec(250, 1, 0, buf), ::testing::ExitedWithCode(1), "abs_get_rec\\(\\): File descriptor");
+    EXPECT_EXIT(abs_put_rec(250, 1, 0, buf), ::testing::ExitedWithCode(1), "abs_put_rec\\(\\): File descriptor");
+    EXPECT_EXIT(sizef(250), ::testing::ExitedWithCode(1), "sizef\\(\\): File descriptor not found \\(250\\)");
+}
+
+TEST_F(RecFile, BeforeAnyOpenTableIsNotSet) {
+    EXPECT_EXIT(
+        {
+            closef_all();
+            ftab_set = -1;
+            closef_all();  // nothing to close, no failure
+            closef(3);
+            sizef(3);
+        },
+        ::testing::ExitedWithCode(1), "^sizef\\(\\): File table not set\n$");
+}
+
+TEST(RecFileLock, AlwaysSucceeds) { EXPECT_EQ(lock_rec(3, 1, 2), 0); }
+
+}  // namespace
+}  // namespace korva
