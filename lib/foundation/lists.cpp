@@ -2,6 +2,10 @@
 // slots, cursor 2 exists so that one walk can run inside another.
 #include "foundation/lists.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <cstdlib>
 
 #include "foundation/memory.h"
@@ -74,24 +78,26 @@ lstnode* lst_swap(lstnode* a, lstnode* b) {
     return a;
 }
 
+// The order is that of an exchange sort of neighbours (stable: a pair moves only when the
+// comparator says it is strictly out of order), reached by a stable merge sort so that large
+// lists sort in n log n. Records and hide flags move; nodes and tags stay, as with lst_swap.
 int lst_sort(int (*compare)(void* earlier, void* later)) {
     lsthead* h = need_head("lst_sort");
     if (!h->first) return 0;
     int any = 0;
-    bool exchanged;
-    do {
-        exchanged = false;
-        for (lstnode* n = h->first->next; n; n = n->next) {
-            while (compare(n->prev->data, n->data)) {
-                lst_swap(n->prev, n);
-                exchanged = true;
-            }
+    for (lstnode* n = h->first->next; n && !any; n = n->next)
+        if (compare(n->prev->data, n->data)) any = 1;
+    if (any) {
+        std::vector<std::pair<void*, int16_t>> recs;
+        for (lstnode* n = h->first; n; n = n->next) recs.emplace_back(n->data, n->hide);
+        std::stable_sort(recs.begin(), recs.end(),
+                         [compare](const auto& a, const auto& b) { return compare(b.first, a.first) != 0; });
+        size_t i = 0;
+        for (lstnode* n = h->first; n; n = n->next, ++i) {
+            n->data = recs[i].first;
+            n->hide = recs[i].second;
         }
-        lstnode* head = h->first;
-        while (head->prev) head = head->prev;
-        h->first = head;
-        if (exchanged) any = 1;
-    } while (exchanged);
+    }
     h->top = h->first;
     return any;
 }

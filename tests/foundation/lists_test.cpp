@@ -79,6 +79,8 @@ int greater(void* a, void* b) { return *static_cast<int*>(a) > *static_cast<int*
 // Orders by tens only, so that records of equal tens show whether the sort is stable.
 int greater_tens(void* a, void* b) { return *static_cast<int*>(a) / 10 > *static_cast<int*>(b) / 10; }
 
+int greater_thousands(void* a, void* b) { return *static_cast<int*>(a) / 1000 > *static_cast<int*>(b) / 1000; }
+
 TEST_F(Lists, SortResults) {
     EXPECT_EQ(lst_sort(greater), 0);  // empty
     build({1, 2, 3});
@@ -100,6 +102,20 @@ TEST_F(Lists, SortIsStableAndCarriesHideFlag) {
     EXPECT_EQ(lst_sort(greater_tens), 1);
     EXPECT_EQ(values(), (std::vector<int>{10, 11, 20, 31, 32}));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(node(i)->hide, i == 3 ? 1 : 0) << i;
+}
+
+TEST_F(Lists, SortOfManyRecordsIsStableAndFast) {
+    // 60,000 records in 100 groups given in falling order: an exchange sort would take minutes.
+    std::vector<int> in;
+    for (int i = 0; i < 60000; ++i) in.push_back((99 - i % 100) * 1000 + i / 100);
+    build(in);
+    EXPECT_EQ(lst_sort(greater_thousands), 1);
+    std::vector<int> out = values();
+    ASSERT_EQ(out.size(), in.size());
+    for (size_t i = 1; i < out.size(); ++i) {
+        ASSERT_LE(out[i - 1] / 1000, out[i] / 1000) << i;
+        if (out[i - 1] / 1000 == out[i] / 1000) ASSERT_LT(out[i - 1], out[i]) << "equal keys keep their order";
+    }
 }
 
 TEST_F(Lists, SwapExchangesDataAndHideNotTag) {
