@@ -50,5 +50,7 @@ uint16_t* video_ram(uint16_t segment);
 // addresses, 008h-00Dh LPT port addresses (0 where a port is absent).
 uint8_t bda_byte(uint16_t offset);
 uint16_t bda_word(uint16_t offset);
+// Stores a word of the data area: the device layer fills in the port addresses it finds.
+void bda_set_word(uint16_t offset, uint16_t value);
 
 }  // namespace korva

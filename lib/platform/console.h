@@ -38,5 +38,7 @@ uint16_t mem_cell(int row, int col);
 int mem_cursor_row();
 int mem_cursor_col();
 uint16_t mem_cursor_shape();
+// Whether the driver's show/hide counter shows the pointer.
+bool mem_mouse_shown();
 
 }  // namespace korva

@@ -1,0 +1,148 @@
+// Element files of many elements: open and read every element, update every element, add and
+// delete a thousand, and sort by name. Each benchmark builds its own file in a temporary
+// directory; the layer runs quiet, as in the programs.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "foundation/lists.h"
+#include "records/dblayer.h"
+#include "records/eltfile.h"
+#include "records/flatfile.h"
+
+namespace korva {
+namespace {
+
+int16_t g_fd;
+int g_start, g_counter;
+void* gen() { return next_element(g_fd, -2, &g_start, &g_counter, 0); }
+
+struct scratch {
+    std::filesystem::path dir, old;
+    scratch() {
+        char tmpl[] = "/tmp/korva-bench-XXXXXX";
+        dir = mkdtemp(tmpl);
+        old = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        std::filesystem::create_directory("records");
+        static bool started = false;
+        if (!started) {
+            load_flatdb(1);
+            init_file(nullptr, nullptr, nullptr, 1);
+            db_quiet = 1;
+            started = true;
+        }
+        lst_current = 0;
+    }
+    ~scratch() {
+        lst_free(fld_free);
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// A file of n elements with names in descending order, so the sort has work to do.
+void make_file(int n) {
+    int16_t fd;
+    open_elt(&fd, "bench.elt", 6);
+    uint8_t rec[ELEREC_LEN];
+    for (int i = 0; i < n; ++i) {
+        fldrec* r = fld_make(FLD_ELEMENT);
+        char name[16];
+        std::snprintf(name, sizeof name, "E%08d", n - i);
+        fld_set(r->name, name);
+        fld_set(r->desc, "Benchmark element");
+        fld_set(r->lentext, "10");
+        fld_set(r->mask, "XXXXXXXXXX");
+        r->ids[0] = i + 1;
+        elt_pack(r, rec);
+        db_add(fd, rec);
+        fld_free(r);
+    }
+    close_elt(fd);
+}
+
+void load(int16_t fd) {
+    lst_free(fld_free);
+    g_fd = fd;
+    g_start = 1;
+    lst_build(gen);
+}
+
+void BM_OpenAndRead(benchmark::State& st) {
+    scratch s;
+    make_file(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        open_elt(&g_fd, "bench.elt", 4);
+        load(g_fd);
+        close_elt(g_fd);
+    }
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+void BM_UpdateAll(benchmark::State& st) {
+    scratch s;
+    make_file(static_cast<int>(st.range(0)));
+    int16_t fd;
+    open_elt(&fd, "bench.elt", 4);
+    load(fd);
+    for (auto _ : st) {
+        for (void* p = lst_first(); p; p = lst_next()) static_cast<fldrec*>(p)->changed = '1';
+        benchmark::DoNotOptimize(save_elts(fd, 0));
+    }
+    close_elt(fd);
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+void BM_AddAndDelete1000(benchmark::State& st) {
+    scratch s;
+    make_file(static_cast<int>(st.range(0)));
+    int16_t fd;
+    open_elt(&fd, "bench.elt", 4);
+    for (auto _ : st) {
+        fldrec* r = fld_make(FLD_ELEMENT);
+        fld_set(r->name, "added");
+        int32_t first = 0;
+        for (int i = 0; i < 1000; ++i) {
+            put_elt(r, 1, fd);
+            if (i == 0) first = r->ids[0];
+        }
+        uint8_t rec[ELEREC_LEN] = {};
+        for (int32_t id = first; id < first + 1000; ++id) {
+            fld_set(r->name, "x");
+            r->ids[0] = id;
+            elt_pack(r, rec);
+            db_setkey(fd, 1, 1, -1);
+            if (db_find(fd, rec) == 0) db_del(fd, rec);
+        }
+        fld_free(r);
+    }
+    close_elt(fd);
+}
+
+void BM_SortByName(benchmark::State& st) {
+    scratch s;
+    make_file(static_cast<int>(st.range(0)));
+    int16_t fd;
+    open_elt(&fd, "bench.elt", 4);
+    for (auto _ : st) {
+        st.PauseTiming();
+        load(fd);
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(lst_sort(cmp_name_up));
+    }
+    close_elt(fd);
+}
+
+BENCHMARK(BM_OpenAndRead)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAll)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddAndDelete1000)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByName)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korva
+
+BENCHMARK_MAIN();

@@ -1,0 +1,617 @@
+// The menu bar and its pull-down menus: the shared source tables, the building of the run-time
+// menus from a program's action tables, and the bar and pull-down drivers. The windows, keys,
+// choices and mouse regions that the drivers use belong to lib/screen.
+#include "menus/menubar.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/envfile.h"
+#include "foundation/memory.h"
+#include "screen/choice.h"
+#include "screen/frames.h"
+#include "screen/keys.h"
+#include "screen/mouse.h"
+#include "screen/video.h"
+#include "screen/window.h"
+
+namespace korva {
+
+void submenu_only() {}
+
+menuact bar_acts[BAR_ITEMS + 1];
+menuact file_acts[FILE_ITEMS + 1];
+menuact import_acts[IMPORT_ITEMS + 1];
+menuact export_acts[EXPORT_ITEMS + 1];
+menuact sort_acts[SORT_ITEMS + 1];
+menuact load_acts[LOAD_ITEMS + 1];
+menuact gen1_acts[GEN1_ITEMS + 1];
+menuact data_acts[DATA_ITEMS + 1];
+menuact gen2_acts[GEN2_ITEMS + 1];
+menuact compile_acts[COMPILE_ITEMS + 1];
+menuact options_acts[OPTIONS_ITEMS + 1];
+
+menuitem run_bar[BAR_ITEMS + 1];
+menuitem run_file[FILE_ITEMS + 1];
+menuitem run_import[IMPORT_ITEMS + 1];
+menuitem run_export[EXPORT_ITEMS + 1];
+menuitem run_sort[SORT_ITEMS + 1];
+menuitem run_load[LOAD_ITEMS + 1];
+menuitem run_gen1[GEN1_ITEMS + 1];
+menuitem run_data[DATA_ITEMS + 1];
+menuitem run_gen2[GEN2_ITEMS + 1];
+menuitem run_compile[COMPILE_ITEMS + 1];
+menuitem run_options[OPTIONS_ITEMS + 1];
+
+// Every terminator: normal items in colour index 1, the current one in colour index 2.
+#define MENU_END {1, 2, nullptr, nullptr, nullptr, 0, 0}
+
+const menuitem src_bar[BAR_ITEMS + 1] = {
+    {2, 1, " File ", run_file, nullptr, 19, 0},
+    {2, 1, " Maintenance ", nullptr, nullptr, 56, 0},
+    {2, 1, " Compute ", nullptr, nullptr, 57, 0},
+    {2, 1, " Design ", nullptr, nullptr, 58, 0},
+    {2, 1, " Document ", nullptr, nullptr, 60, 0},
+    {2, 1, " Sort ", run_sort, nullptr, 61, 0},
+    {2, 1, " Load ", run_load, nullptr, 62, 0},
+    {2, 1, " Keys ", nullptr, nullptr, 63, 0},
+    {2, 1, " conditionS ", nullptr, nullptr, 64, 0},
+    {2, 1, " meNu ", nullptr, nullptr, 65, 0},
+    {2, 1, " eXtras ", nullptr, nullptr, 66, 0},
+    {2, 1, " Generate ", run_gen1, nullptr, 67, 0},
+    {2, 1, " cLear ", nullptr, nullptr, 66, 0},
+    {2, 1, " Data ", run_data, nullptr, 1, 0},
+    {2, 1, " Generate ", run_gen2, nullptr, 3, 0},
+    {2, 1, " Compile ", run_compile, nullptr, 5, 0},
+    {2, 1, " Options ", run_options, nullptr, 8, 0},
+    MENU_END,
+};
+
+const menuitem src_file[FILE_ITEMS + 1] = {
+    {2, 2, "Open ...    ", nullptr, nullptr, 41, 0},
+    {2, 2, "New ...     ", nullptr, nullptr, 42, 0},
+    {2, 2, "Save        ", nullptr, nullptr, 43, 0},
+    {2, 2, "save As ... ", nullptr, nullptr, 44, 0},
+    {2, 2, "Copy ...    ", nullptr, nullptr, 45, 0},
+    {2, 2, "Rename ...  ", nullptr, nullptr, 46, 0},
+    {2, 2, "Delete ...  ", nullptr, nullptr, 47, 0},
+    {2, 2, "Header ...  ", nullptr, nullptr, 48, 0},
+    {2, 2, "Import ...  ", run_import, nullptr, 49, 0},
+    {2, 2, "Export ...  ", run_export, nullptr, 50, 0},
+    {2, 2, "sheLl       ", nullptr, nullptr, 51, 0},
+    {2, 2, "eXit        ", nullptr, nullptr, 52, 0},
+    {2, 2, "About", nullptr, nullptr, 20, 0},
+    {2, 2, "Info ", nullptr, nullptr, 20, 0},
+    {2, 2, "Shell", nullptr, nullptr, 20, 0},
+    {2, 2, "eXit ", nullptr, nullptr, 20, 0},
+    MENU_END,
+};
+
+const menuitem src_import[IMPORT_ITEMS + 1] = {
+    {11, 15, "dBASE III       ", nullptr, nullptr, 93, 0},
+    {11, 15, "Template KORVA  ", nullptr, nullptr, 94, 0},
+    {11, 15, "KORVA Elements  ", nullptr, nullptr, 95, 0},
+    {11, 15, "KORVA Tables    ", nullptr, nullptr, 96, 0},
+    {11, 15, "ASCII Delimited ", nullptr, nullptr, 97, 0},
+    {11, 15, "db_VISTA/db_FILE", nullptr, nullptr, 98, 0},
+    {11, 15, "Paradox         ", nullptr, nullptr, 99, 0},
+    {11, 15, "I7 ... ", nullptr, nullptr, 0, 0},
+    MENU_END,
+};
+
+const menuitem src_export[EXPORT_ITEMS + 1] = {
+    {11, 15, "dBASE III       ", nullptr, nullptr, 100, 0},
+    {11, 15, "ASCII Delimited ", nullptr, nullptr, 101, 0},
+    {11, 15, "E3 ... ", nullptr, nullptr, 102, 0},
+    MENU_END,
+};
+
+const menuitem src_sort[SORT_ITEMS + 1] = {
+    {2, 31, "Element Name", nullptr, nullptr, 88, 0},
+    {2, 31, "Type        ", nullptr, nullptr, 88, 0},
+    {2, 31, "Length      ", nullptr, nullptr, 88, 0},
+    {2, 31, "S4 ... ", nullptr, nullptr, 0, 0},
+    {2, 31, "S5 ... ", nullptr, nullptr, 0, 0},
+    MENU_END,
+};
+
+const menuitem src_load[LOAD_ITEMS + 1] = {
+    {2, 38, "All         ", nullptr, nullptr, 78, 0},
+    {2, 38, "Element Name", nullptr, nullptr, 78, 0},
+    {2, 38, "Type        ", nullptr, nullptr, 78, 0},
+    {2, 38, "Length      ", nullptr, nullptr, 78, 0},
+    {2, 38, "L4 ...      ", nullptr, nullptr, 0, 0},
+    {2, 38, "Clear       ", nullptr, nullptr, 78, 0},
+    MENU_END,
+};
+
+const menuitem src_gen1[GEN1_ITEMS + 1] = {
+    {2, 8, "C Code  ", nullptr, nullptr, 27, 0},
+    {2, 8, "Document", nullptr, nullptr, 27, 0},
+    MENU_END,
+};
+
+const menuitem src_data[DATA_ITEMS + 1] = {
+    {2, 8, "Elements", nullptr, nullptr, 2, 0},
+    {2, 8, "Tables  ", nullptr, nullptr, 2, 0},
+    MENU_END,
+};
+
+const menuitem src_gen2[GEN2_ITEMS + 1] = {
+    {2, 8, "Batches", nullptr, nullptr, 4, 0},
+    {2, 8, "Menus  ", nullptr, nullptr, 4, 0},
+    {2, 8, "Reports", nullptr, nullptr, 4, 0},
+    {2, 8, "Screens", nullptr, nullptr, 4, 0},
+    MENU_END,
+};
+
+const menuitem src_compile[COMPILE_ITEMS + 1] = {
+    {2, 17, "compile Current ", nullptr, nullptr, 6, 0},
+    {2, 17, "compile Other(s)", nullptr, nullptr, 6, 0},
+    {2, 17, "View results    ", nullptr, nullptr, 6, 0},
+    {2, 17, "Run application ", nullptr, nullptr, 6, 0},
+    {2, 17, "Edit source code", nullptr, nullptr, 6, 0},
+    {2, 17, "New application ", nullptr, nullptr, 6, 0},
+    MENU_END,
+};
+
+const menuitem src_options[OPTIONS_ITEMS + 1] = {
+    {2, 17, "Environment options", nullptr, nullptr, 9, 0},
+    {2, 17, "Generation options ", nullptr, nullptr, 9, 0},
+    MENU_END,
+};
+
+#undef MENU_END
+
+int16_t menu_step = 0;
+uint16_t* bar_handle = nullptr;
+int16_t bar_select = 0;
+int16_t menu_oneshot = 0;
+int16_t menu_depth = 0;
+uint16_t pull_handles[MENU_DEPTHS];
+
+int menu_count(const menuitem* items) {
+    int n = 0;
+    if (items)
+        while (items[n].label) ++n;
+    return n;
+}
+
+namespace {
+
+// The keep rule for one item: submenu_only keeps the pull-down without an action, null drops
+// the item, an action replaces the pull-down.
+bool keep_item(const menuitem& src, menuact act, menuitem& out) {
+    if (!act) return false;
+    out = src;
+    if (act == submenu_only) {
+        out.action = nullptr;
+    } else {
+        out.action = act;
+        out.submenu = nullptr;
+    }
+    return true;
+}
+
+// Copies the kept items of one pull-down with rows counting up from first_row; returns the
+// number kept. The terminator follows the last kept item.
+int build_pull(const menuitem* src, const menuact* acts, menuitem* out, int first_row) {
+    int kept = 0;
+    for (int i = 0; src[i].label; ++i)
+        if (keep_item(src[i], acts[i], out[kept])) {
+            out[kept].row = static_cast<int16_t>(first_row + kept);
+            ++kept;
+        }
+    out[kept] = src[menu_count(src)];
+    out[kept].last = 0;
+    return kept;
+}
+
+struct pull_table {
+    int bar;
+    const menuitem* src;
+    const menuact* acts;
+    menuitem* out;
+};
+
+const pull_table bar_pulls[] = {
+    {BAR_SORT, src_sort, sort_acts, run_sort},
+    {BAR_LOAD, src_load, load_acts, run_load},
+    {BAR_DATA, src_data, data_acts, run_data},
+    {BAR_GENERATE2, src_gen2, gen2_acts, run_gen2},
+    {BAR_COMPILE, src_compile, compile_acts, run_compile},
+    {BAR_OPTIONS, src_options, options_acts, run_options},
+    {BAR_GENERATE1, src_gen1, gen1_acts, run_gen1},
+};
+
+// After these File items a blank line separates the groups.
+bool file_group_end(int i) { return i == 3 || i == 6 || i == 9 || i == 11; }
+
+}  // namespace
+
+void build_menus() {
+    // The bar's slots are worked on in a copy: a pull-down with kept items makes its bar item
+    // submenu_only, one without makes it lose its pull-down.
+    menuact bar[BAR_ITEMS + 1];
+    memcpy(bar, bar_acts, sizeof bar);
+    bool no_pull[BAR_ITEMS] = {};
+
+    // Sub-pull-downs first, so that an empty one leaves its File item without a pull-down.
+    bool import_empty = build_pull(src_import, import_acts, run_import, 12) == 0;
+    bool export_empty = build_pull(src_export, export_acts, run_export, 12) == 0;
+
+    int r = 4, kept = 0;
+    for (int i = 0; i < FILE_ITEMS; ++i) {
+        menuitem& out = run_file[kept];
+        if (keep_item(src_file[i], file_acts[i], out)) {
+            if ((i == FILE_IMPORT && import_empty) || (i == FILE_EXPORT && export_empty))
+                out.submenu = nullptr;
+            out.row = static_cast<int16_t>(r++);
+            ++kept;
+        }
+        if (file_group_end(i) && kept > 0) ++r;
+    }
+    run_file[kept] = src_file[FILE_ITEMS];
+    run_file[kept].last = 0;
+
+    for (const pull_table& p : bar_pulls) {
+        if (build_pull(p.src, p.acts, p.out, 4) > 0)
+            bar[p.bar] = submenu_only;
+        else
+            no_pull[p.bar] = true;
+    }
+
+    kept = 0;
+    for (int i = 0; i < BAR_ITEMS; ++i) {
+        menuitem src = src_bar[i];
+        if (no_pull[i]) src.submenu = nullptr;
+        if (keep_item(src, bar[i], run_bar[kept])) ++kept;
+    }
+    run_bar[kept] = src_bar[BAR_ITEMS];
+    run_bar[kept].last = 0;
+
+    // Columns: each bar item one blank after the previous label; a pull-down opens one column
+    // right of its bar item, except under the first item, which keeps its source column.
+    for (int i = 1; i < kept; ++i) {
+        menuitem& it = run_bar[i];
+        it.col = static_cast<int16_t>(run_bar[i - 1].col + strlen(run_bar[i - 1].label) + 1);
+        for (menuitem* m = it.submenu; m && m->label; ++m)
+            m->col = static_cast<int16_t>(it.col + 1);
+    }
+}
+
+void run_menus() {
+    build_menus();
+    bar_menu(run_bar, 0, 0);
+}
+
+void remove_w(uint16_t* handle) {
+    if (!handle) return;
+    if (select_w(handle)) delete_w();
+    *handle = 0;
+}
+
+namespace {
+
+int hot_of(const char* label) {
+    int off = 0;
+    return hot_letter(label, &off);
+}
+
+int upper_key(int k) { return k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k; }
+
+// The first item whose hot letter is the key, or -1.
+int find_hot(const menuitem* items, int n, int k) {
+    for (int i = 0; i < n; ++i)
+        if (hot_of(items[i].label) == k) return i;
+    return -1;
+}
+
+int wrap(int i, int n) { return ((i % n) + n) % n; }
+
+// Makes the next draw_choices draw every option again.
+void forget_choices() {
+    int none = 0;
+    draw_choices(nullptr, &none);
+}
+
+void select_bar() {
+    if (bar_select && bar_handle) select_w(bar_handle);
+}
+
+void raise_level() {
+    ++zone_level;
+    if (menu_oneshot) hit_floor(zone_level);
+}
+
+void lower_level() {
+    drop_regions(zone_level);
+    --zone_level;
+}
+
+// The one-shot mode's region over the key bar's F1 entry.
+void oneshot_help_region() {
+    if (menu_oneshot) add_region(scr_rows, 1, scr_rows, 10, K_F1, -1, nullptr);
+}
+
+void menu_keys(bool esc) {
+    if (esc)
+        keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, key_labels[LBL_SELECT], K_ESC,
+               key_labels[LBL_EXIT], 0);
+    else
+        keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, key_labels[LBL_SELECT], 0);
+}
+
+// The chosen item redrawn once in hot_colour before its action runs.
+void flash(optinfo* opts, int* cur) {
+    hot_current = 1;
+    draw_choices(opts, cur);
+    hot_current = 0;
+}
+
+// A mouse event in a menu: outside its window in one-shot mode a key-bar event goes to the key
+// bar and any other leaves the menu; otherwise the regions decide, and a hit inside the menu's
+// own window makes that item current.
+void menu_mouse(int k, int* cur) {
+    int16_t v = -1;
+    bool inside = mouse_in_w();
+    if (menu_oneshot && !inside) {
+        if (mouse_row == scr_rows)
+            hit_region(&v, k);
+        else
+            push_key(K_ESC);
+        return;
+    }
+    if (mouse_row == scr_rows || !inside) {
+        hit_region(&v, k);
+        return;
+    }
+    v = static_cast<int16_t>(*cur);
+    if (hit_region(&v, k) && v >= 0) *cur = v;
+}
+
+struct pull_run {
+    menuitem* items;
+    int n;
+    optinfo* opts;
+    uint16_t* handle;
+    int cur;
+
+    // Every way out: the window goes, the options are freed, the index is remembered and the
+    // regions of this menu are dropped.
+    void close(bool window = true) {
+        if (window) remove_w(handle);
+        if (opts) {
+            free(opts);
+            opts = nullptr;
+        }
+        items[n].last = static_cast<int16_t>(cur);
+        lower_level();
+    }
+};
+
+}  // namespace
+
+int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16_t from_bar) {
+    int n = menu_count(items);
+    if (n == 0 || menu_depth < 0 || menu_depth >= MENU_DEPTHS) return 0;
+    int depth = menu_depth;
+
+    int top = items[0].row - 1, left = items[0].col - 1;
+    int height = items[n - 1].row - items[0].row + 1;
+    if (height <= 0) height = 1;
+    height += 2;
+    int width = 0;
+    for (int i = 0; i < n; ++i) width = std::max<int>(width, strlen(items[i].label));
+    width += 2;
+
+    pull_run m{items, n, static_cast<optinfo*>(getmem((n + 1) * sizeof(optinfo))),
+               &pull_handles[depth], wrap(items[n].last, n)};
+    raise_level();
+    for (int i = 0; i < n; ++i) {
+        const menuitem& it = items[i];
+        select_bar();
+        int len = static_cast<int>(strlen(it.label));
+        add_region(it.row, it.col, it.row, it.col + len - 1, hot_of(it.label), i, nullptr);
+        m.opts[i] = {static_cast<int16_t>(it.row - top + 1), static_cast<int16_t>(it.col - left + 1),
+                     it.label};
+    }
+    m.opts[n] = {items[n].row, items[n].col, nullptr};
+    oneshot_help_region();
+
+    pull_handles[depth] = 0;
+    hcreat_w(top, left, height, width, m.handle);
+    menu_keys(esc_label != 0);
+    frame_w(0, 5);
+
+    int16_t step = 0;
+    while (step == 0) {
+        raise_w(m.handle);
+        draw_choices(m.opts, &m.cur);
+        cursor_shape(CURSOR_HIDDEN);
+        int k = get_key();
+        if (k == '?' || k == K_F1) {
+            if (items[m.cur].help) show_help(items[m.cur].help);
+            continue;
+        }
+        if (k == K_ESC) {
+            m.close();
+            return 0;
+        }
+        if (k == K_LEFT || k == K_RIGHT) {
+            step = k == K_LEFT ? -1 : 1;
+            continue;
+        }
+        if (k == K_UP || k == K_DOWN) {
+            m.cur = wrap(m.cur + (k == K_UP ? -1 : 1), n);
+            continue;
+        }
+        if (k >= K_F2 && k <= K_F10) {
+            if (menu_oneshot && !from_bar) {
+                push_key(k);
+                m.close();
+                return 0;
+            }
+            continue;
+        }
+        if (k == M_PRESS || k == M_RELEASE) {
+            menu_mouse(k, &m.cur);
+            continue;
+        }
+        if (k != K_ENTER) {
+            int i = find_hot(items, n, upper_key(k));
+            if (i < 0) continue;
+            m.cur = i;
+        }
+
+        flash(m.opts, &m.cur);
+        menuitem& it = items[m.cur];
+        if (it.action) {
+            if (close_first) {
+                m.close();
+                cursor_shape(CURSOR_NORMAL);
+                it.action();
+                if (from_bar) select_bar();
+                if (menu_oneshot) {
+                    if (from_bar) push_key(K_ESC);
+                    return 0;
+                }
+                return menu_step;
+            }
+            it.action();
+            raise_w(m.handle);
+            if (menu_step != 0) {
+                m.close();
+                return menu_step;
+            }
+        } else if (it.submenu) {
+            if (menu_oneshot) {
+                remove_w(m.handle);
+                free(m.opts);
+                m.opts = nullptr;
+            }
+            ++menu_depth;
+            int16_t r = pull_menu(it.submenu, 1, close_first, from_bar);
+            select_bar();
+            --menu_depth;
+            if (menu_oneshot) {
+                m.close(false);
+                return menu_step;
+            }
+            step = r;
+        }
+    }
+    m.close();
+    return step;
+}
+
+void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first) {
+    if (!items) return;
+    int n = menu_count(items);
+    if (n == 0) return;
+    optinfo* opts = static_cast<optinfo*>(getmem((n + 1) * sizeof(optinfo)));
+    raise_level();
+    bar_select = menu_oneshot;
+    for (int i = 0; i < n; ++i) {
+        const menuitem& it = items[i];
+        opts[i] = {it.row, it.col, it.label};
+        select_bar();
+        int16_t r0, c0, cols, rows;
+        geom_w(&r0, &c0, &cols, &rows);
+        int len = static_cast<int>(strlen(it.label));
+        add_region(r0 + it.row, c0 + it.col, r0 + it.row, c0 + it.col + len - 1, hot_of(it.label),
+                   i, nullptr);
+    }
+    opts[n] = {items[n].row, items[n].col, nullptr};
+    oneshot_help_region();
+
+    int cur = wrap(items[n].last, n);
+    select_bar();
+    menu_keys(esc_ends != 0);
+
+    auto leave = [&] {
+        items[n].last = static_cast<int16_t>(cur);
+        lower_level();
+        free(opts);
+    };
+
+    bool open = false;
+    for (;;) {
+        draw_choices(opts, &cur);
+        menuitem& it = items[cur];
+        if (open && it.submenu) {
+            if (!menu_oneshot) flash(opts, &cur);
+            int16_t saved = hot_colour;
+            hot_colour = 5;
+            int16_t r = pull_menu(it.submenu, 1, close_first, 1);
+            hot_colour = saved;
+            select_bar();
+            if (r == 0) {
+                open = false;
+            } else {
+                cur = wrap(cur + r, n);
+                menu_step = 0;
+            }
+            // The pull-down drew its own options: the bar's are drawn whole again.
+            forget_choices();
+            continue;
+        }
+        int k = get_key();
+        if (k == ' ' || k == K_RIGHT || k == K_DOWN) {
+            cur = wrap(cur + 1, n);
+            continue;
+        }
+        if (k == K_TAB || k == K_LEFT || k == K_UP) {
+            cur = wrap(cur - 1, n);
+            continue;
+        }
+        if (k == '?' || k == K_F1) {
+            if (it.help) show_help(it.help);
+            select_bar();
+            continue;
+        }
+        if (k == K_ESC) {
+            bar_select = 0;
+            if (esc_ends) {
+                leave();
+                return;
+            }
+            continue;
+        }
+        if (k == M_PRESS || k == M_RELEASE) {
+            menu_mouse(k, &cur);
+            continue;
+        }
+        if (k != K_ENTER) {
+            int i = find_hot(items, n, upper_key(k));
+            if (i < 0) continue;
+            cur = i;
+        }
+
+        flash(opts, &cur);
+        menuitem& chosen = items[cur];
+        if (chosen.action) {
+            if (close_first) cursor_shape(CURSOR_NORMAL);
+            chosen.action();
+            if (menu_oneshot) {
+                bar_select = 0;
+                leave();
+                return;
+            }
+            select_bar();
+            bar_select = 1;
+            cur = wrap(cur + menu_step, n);
+            menu_step = 0;
+            forget_choices();
+        } else if (chosen.submenu) {
+            open = true;
+        } else {
+            bar_select = 0;
+            leave();
+            return;
+        }
+    }
+}
+
+}  // namespace korva

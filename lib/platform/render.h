@@ -1,0 +1,30 @@
+// The bytes that bring a terminal from what it shows to what video memory holds: only the cells
+// that changed, the shortest cursor moves, colour changes only where the attribute changes, CP437
+// as UTF-8. Pure: terminal.cpp writes the bytes and keeps the state between flushes.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace korva {
+
+// What the terminal is known to be in; -1 where it is not known.
+struct render_state {
+    int attr = -1;             // attribute of the terminal's current colours
+    int row = -1, col = -1;    // cursor, 0-based
+    int cursor_shown = -1;     // 1 shown, 0 hidden
+};
+
+// The SGR sequence that changes the terminal's colours from attribute `from` (-1: unknown) to
+// `to`. Colour: PC colour numbers to ANSI ones, the bright bit to the bright colours, the blink
+// bit to a bright background. Monochrome (mode 7): bold, underline and reverse, never a colour.
+void render_sgr(int from, uint8_t to, bool mono, std::string& out);
+
+// Appends the bytes for every cell of rows x VIDEO_COLS where cells differs from shown, then
+// makes shown equal to cells.
+void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, render_state& st,
+                  std::string& out);
+
+// Appends the bytes that show the cursor at (row, col) or hide it.
+void render_cursor(bool visible, int row, int col, render_state& st, std::string& out);
+
+}  // namespace korva

@@ -1,0 +1,429 @@
+// The terminal backend: the video memory shown on the terminal of standard input and output, and
+// the terminal's input turned into BIOS keys and mouse states. It owns the terminal's modes
+// (raw input, alternate screen, mouse reporting), their restoration on every way out, the screen
+// handed from one KORVA program to the next across execv, and the repaint after a size change.
+// What the bytes mean is termdecode.cpp's; which bytes go out is render.cpp's.
+#include "platform/terminal.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/bios.h"
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/termdecode.h"
+
+namespace korva {
+
+namespace {
+
+constexpr int TTY_IN = STDIN_FILENO, TTY_OUT = STDOUT_FILENO;
+constexpr int SCREEN_CELLS = VIDEO_ROWS * VIDEO_COLS;
+constexpr const char* HANDOFF_VAR = "KORVA_SCREEN";
+constexpr char HANDOFF_MAGIC[8] = {'K', 'V', 'S', 'C', 'R', 'N', '0', '1'};
+constexpr auto ESC_WAIT = std::chrono::milliseconds(25);
+
+// Entering: alternate screen, no auto-wrap (the last column is written without scrolling),
+// cursor hidden until a shape shows it, button-event mouse tracking with SGR coordinates.
+constexpr char ENTER_SEQ[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1002h\x1b[?1006h";
+constexpr char CLEAR_SEQ[] = "\x1b[37;40m\x1b[2J";
+// Leaving undoes each of them; the alternate screen goes last so the shell's screen comes back.
+constexpr char LEAVE_SEQ[] = "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+// What the signal handlers touch: plain data, set before the handlers are installed.
+termios saved_modes;
+volatile sig_atomic_t modes_taken = 0;  // the terminal is in our modes and must be given back
+std::atomic<int> restored{0};
+int wake_pipe[2] = {-1, -1};
+volatile sig_atomic_t resized = 0;
+
+struct terminal {
+    bool opened = false;
+    int rows = VIDEO_ROWS, cols = VIDEO_COLS;
+    uint16_t shown[SCREEN_CELLS];
+    render_state rs;
+    std::string input;  // bytes not yet decoded
+    std::chrono::steady_clock::time_point input_time;
+    term_flavour flavour = term_flavour::xterm;
+    int buttons = 0;        // mouse buttons down, as the reports say
+    unsigned queued = 0;    // keys and mouse states queued so far
+} tty;
+
+void write_all(const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = write(TTY_OUT, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+}
+
+void write_text(const std::string& s) { write_all(s.data(), s.size()); }
+
+void say(const char* msg) {
+    if (write(STDERR_FILENO, msg, strlen(msg)) < 0) {
+        // the error stream is gone: nothing else can be told
+    }
+}
+
+termios raw_modes(const termios& t) {
+    termios raw = t;
+    raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~tcflag_t(OPOST);
+    raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+// The one restore routine: async-signal-safe (write and tcsetattr only), and done once.
+void give_back() {
+    if (!modes_taken) return;
+    if (restored.exchange(1)) return;
+    write_all(LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
+    tcsetattr(TTY_IN, TCSADRAIN, &saved_modes);
+    modes_taken = 0;
+}
+
+void on_fatal_signal(int sig) {
+    const int kept = errno;
+    give_back();
+    errno = kept;
+    signal(sig, SIG_DFL);  // the handler was installed once only; make sure
+    raise(sig);
+}
+
+void on_resize(int) {
+    const int kept = errno;
+    resized = 1;
+    if (wake_pipe[1] >= 0 && write(wake_pipe[1], "w", 1) < 0) {
+        // the pipe is full: a wake-up is already pending
+    }
+    errno = kept;
+}
+
+constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS,
+                                  SIGFPE,  SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGPIPE};
+
+void install_handlers() {
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = on_fatal_signal;
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int sig : ending_signals) sigaction(sig, &sa, nullptr);
+    sa.sa_handler = on_resize;
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &sa, nullptr);
+    std::atexit(give_back);
+}
+
+void read_size() {
+    winsize ws{};
+    if (ioctl(TTY_OUT, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        tty.rows = ws.ws_row;
+        tty.cols = ws.ws_col;
+    }
+}
+
+int rows_shown() { return tty.rows < VIDEO_ROWS ? tty.rows : VIDEO_ROWS; }
+
+// The terminal cleared to blanks in attribute 07h, as the next flush will find it.
+void clear_screen(std::string& out) {
+    out += CLEAR_SEQ;
+    for (auto& c : tty.shown) c = 0x0720;
+    tty.rs = render_state{};
+    tty.rs.attr = 0x07;
+    tty.rs.cursor_shown = 0;
+}
+
+term_flavour flavour_of(const char* term) {
+    if (!term) return term_flavour::xterm;
+    if (strncmp(term, "rxvt", 4) == 0) return term_flavour::rxvt;
+    if (strcmp(term, "linux") == 0) return term_flavour::linux_console;
+    return term_flavour::xterm;
+}
+
+// ---- The screen handed across execv ----------------------------------------------------------
+// A memory file inherited by the next program and named in KORVA_SCREEN: a magic, the mode, the
+// cursor, the terminal's modes from before the first program took it, and the cells. Laid out
+// field by field, little-endian.
+
+void put(std::string& s, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s += char(v >> (8 * i) & 0xFF);
+}
+
+uint32_t get(const unsigned char*& p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint32_t(*p++) << (8 * i);
+    return v;
+}
+
+constexpr size_t HANDOFF_SIZE = 8 + 1 + 2 + 1 + 1 + 4 * 4 + 1 + 1 + NCCS + 4 * 2 + SCREEN_CELLS * 2;
+
+std::string handoff_bytes() {
+    std::string s(HANDOFF_MAGIC, sizeof HANDOFF_MAGIC);
+    put(s, video.mode, 1);
+    put(s, video.cursor_shape, 2);
+    put(s, video.cursor_row, 1);
+    put(s, video.cursor_col, 1);
+    put(s, saved_modes.c_iflag, 4);
+    put(s, saved_modes.c_oflag, 4);
+    put(s, saved_modes.c_cflag, 4);
+    put(s, saved_modes.c_lflag, 4);
+    put(s, saved_modes.c_line, 1);
+    put(s, NCCS, 1);
+    for (int i = 0; i < NCCS; ++i) put(s, saved_modes.c_cc[i], 1);
+    put(s, uint32_t(cfgetispeed(&saved_modes)), 4);
+    put(s, uint32_t(cfgetospeed(&saved_modes)), 4);
+    const uint16_t* cells = screen_cells();
+    for (int i = 0; i < SCREEN_CELLS; ++i) put(s, cells[i], 2);
+    return s;
+}
+
+// Takes the screen a previous program handed over; false when there is none (or it is unusable).
+bool take_handoff() {
+    const char* name = getenv(HANDOFF_VAR);
+    if (!name) return false;
+    char* end = nullptr;
+    const long fd = strtol(name, &end, 10);
+    unsetenv(HANDOFF_VAR);
+    if (*name == 0 || *end != 0 || fd < 3 || fd > 1 << 20) return false;
+    std::string data(HANDOFF_SIZE, '\0');
+    const ssize_t got = pread(int(fd), data.data(), data.size(), 0);
+    close(int(fd));
+    if (got != ssize_t(HANDOFF_SIZE) || memcmp(data.data(), HANDOFF_MAGIC, sizeof HANDOFF_MAGIC) != 0)
+        return false;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + sizeof HANDOFF_MAGIC;
+    const uint8_t mode = uint8_t(get(p, 1));
+    video_reset(mode == 7 ? 7 : 3);
+    video.cursor_shape = uint16_t(get(p, 2));
+    video.cursor_row = uint8_t(get(p, 1));
+    video.cursor_col = uint8_t(get(p, 1));
+    termios t{};
+    t.c_iflag = get(p, 4);
+    t.c_oflag = get(p, 4);
+    t.c_cflag = get(p, 4);
+    t.c_lflag = get(p, 4);
+    t.c_line = cc_t(get(p, 1));
+    if (get(p, 1) != NCCS) return false;
+    for (int i = 0; i < NCCS; ++i) t.c_cc[i] = cc_t(get(p, 1));
+    cfsetispeed(&t, speed_t(get(p, 4)));
+    cfsetospeed(&t, speed_t(get(p, 4)));
+    saved_modes = t;
+    uint16_t* cells = screen_cells();
+    for (int i = 0; i < SCREEN_CELLS; ++i) cells[i] = tty.shown[i] = uint16_t(get(p, 2));
+    return true;
+}
+
+// ---- Input -----------------------------------------------------------------------------------
+
+void queue_event(const input_event& ev) {
+    if (ev.kind == input_event::key && ev.bios_key != 0) {
+        key_queue_push(ev.bios_key);
+        ++tty.queued;
+    } else if (ev.kind == input_event::mouse) {
+        int after = 0;
+        if (!sgr_buttons(tty.buttons, ev, after)) return;
+        tty.buttons = after;
+        mouse_queue_push(after, (ev.col - 1) * 8, (ev.row - 1) * 8);
+        ++tty.queued;
+    }
+}
+
+// Decodes what has arrived; an unfinished sequence older than the Esc wait is settled.
+void decode_pending() {
+    const bool late = std::chrono::steady_clock::now() - tty.input_time >= ESC_WAIT;
+    size_t at = 0;
+    while (at < tty.input.size()) {
+        input_event ev;
+        const auto* b = reinterpret_cast<const uint8_t*>(tty.input.data()) + at;
+        size_t used = decode_input(b, tty.input.size() - at, false, tty.flavour, ev);
+        if (used == 0 && late) used = decode_input(b, tty.input.size() - at, true, tty.flavour, ev);
+        if (used == 0) break;
+        queue_event(ev);
+        at += used;
+    }
+    tty.input.erase(0, at);
+}
+
+// Reads the bytes waiting on the terminal; false when it has gone.
+bool read_input() {
+    char buf[512];
+    const ssize_t n = read(TTY_IN, buf, sizeof buf);
+    if (n > 0) {
+        tty.input.append(buf, size_t(n));
+        tty.input_time = std::chrono::steady_clock::now();
+        return true;
+    }
+    return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+void terminal_gone() {
+    give_back();
+    say("korva: the terminal has gone\n");
+    std::exit(1);
+}
+
+void repaint_after_resize() {
+    resized = 0;
+    char drain[64];
+    while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+    }
+    read_size();
+    std::string out;
+    clear_screen(out);
+    write_text(out);
+    terminal_flush();
+}
+
+}  // namespace
+
+void terminal_open() {
+    if (tty.opened) return;
+    tty.opened = true;
+    const bool handed = take_handoff();
+    if (!isatty(TTY_IN) || !isatty(TTY_OUT)) {
+        say("korva: standard input and output must be a terminal\n");
+        std::exit(1);
+    }
+    read_size();
+    if (tty.cols < VIDEO_COLS || tty.rows < VIDEO_ROWS - 1) {
+        if (handed) {
+            modes_taken = 1;
+            give_back();
+        }
+        char msg[160];
+        snprintf(msg, sizeof msg,
+                 "korva: the terminal is %d columns by %d rows; it must be at least %d by %d\n",
+                 tty.cols, tty.rows, VIDEO_COLS, VIDEO_ROWS - 1);
+        say(msg);
+        std::exit(1);
+    }
+    if (!handed) {
+        const char* nc = getenv("NO_COLOR");
+        video_reset(nc && *nc ? 7 : 3);
+        if (tcgetattr(TTY_IN, &saved_modes) != 0) {
+            say("korva: cannot read the terminal's modes\n");
+            std::exit(1);
+        }
+    }
+    tty.flavour = flavour_of(getenv("TERM"));
+    if (pipe(wake_pipe) == 0) {
+        for (int fd : wake_pipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    install_handlers();
+    const termios raw = raw_modes(saved_modes);
+    tcsetattr(TTY_IN, TCSADRAIN, &raw);
+    modes_taken = 1;
+    if (handed) {
+        tty.rs = render_state{};  // the screen shows the cells; colours and cursor are unknown
+    } else {
+        std::string out = ENTER_SEQ;
+        clear_screen(out);
+        write_text(out);
+    }
+}
+
+void terminal_flush() {
+    if (!tty.opened || !modes_taken) return;
+    if (resized) {
+        repaint_after_resize();
+        return;
+    }
+    std::string out;
+    render_cells(screen_cells(), tty.shown, rows_shown(), video.mode == 7, tty.rs, out);
+    const bool visible = cursor_visible() && video.cursor_row < rows_shown();
+    render_cursor(visible, video.cursor_row, video.cursor_col, tty.rs, out);
+    write_text(out);
+}
+
+void terminal_gather() {
+    if (!tty.opened || !modes_taken) return;
+    pollfd p{TTY_IN, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
+        if (!read_input()) terminal_gone();
+        if (tty.input.size() > 4096) break;
+    }
+    decode_pending();
+}
+
+void terminal_wait() {
+    if (!tty.opened || !modes_taken) {
+        say("korva: no terminal to read from\n");
+        std::exit(1);
+    }
+    terminal_flush();
+    const unsigned before = tty.queued;
+    for (;;) {
+        decode_pending();
+        if (tty.queued != before) return;
+        int timeout = -1;
+        if (!tty.input.empty()) {
+            const auto left = ESC_WAIT - (std::chrono::steady_clock::now() - tty.input_time);
+            timeout = int(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1;
+            if (timeout < 1) timeout = 1;
+        }
+        pollfd p[2] = {{TTY_IN, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+        const int n = poll(p, wake_pipe[0] >= 0 ? 2 : 1, timeout);
+        if (resized) repaint_after_resize();
+        if (n < 0 && errno != EINTR) terminal_gone();
+        if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR)) && !read_input()) terminal_gone();
+    }
+}
+
+void terminal_restore() { give_back(); }
+
+void terminal_suspend() {
+    if (!tty.opened || !modes_taken) return;
+    terminal_flush();
+    write_all(LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
+    tcsetattr(TTY_IN, TCSADRAIN, &saved_modes);
+}
+
+void terminal_resume() {
+    if (!tty.opened || !modes_taken) return;
+    const termios raw = raw_modes(saved_modes);
+    tcsetattr(TTY_IN, TCSADRAIN, &raw);
+    read_size();
+    std::string out = ENTER_SEQ;
+    clear_screen(out);
+    write_text(out);
+    tty.buttons = 0;
+    terminal_flush();
+}
+
+void terminal_handoff() {
+    if (!tty.opened || !modes_taken) return;
+    terminal_flush();
+    const int fd = memfd_create("korva-screen", 0);  // inherited by the next program on purpose
+    if (fd < 0) return;
+    const std::string data = handoff_bytes();
+    if (write(fd, data.data(), data.size()) != ssize_t(data.size())) {
+        close(fd);
+        return;
+    }
+    setenv(HANDOFF_VAR, std::to_string(fd).c_str(), 1);
+}
+
+}  // namespace korva

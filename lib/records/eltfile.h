@@ -1,0 +1,48 @@
+// Element files: the 138-byte element record, the element file's descriptor tables, and the
+// routines that read elements into field records and write them back through the record access
+// layer. The element list itself and when it is saved belong to the element programs.
+#pragma once
+#include <cstdint>
+
+#include "records/dbinfo.h"
+#include "records/fldrec.h"
+
+namespace korva {
+
+constexpr uint16_t ELEREC_LEN = 138;
+
+// Byte offsets and widths of the element record's fields.
+enum : uint16_t {
+    ELE_NAME = 0,     ELE_NAME_W = 11,
+    ELE_DESC = 11,    ELE_DESC_W = 31,
+    ELE_TYPE = 42,
+    ELE_LENGTH = 43,  ELE_LENGTH_W = 4,
+    ELE_MASK = 47,    ELE_MASK_W = 81,
+    ELE_HELP = 128,
+    ELE_TEXT = 129,
+    ELE_ID = 132,
+    ELE_DELETE = 136,
+};
+
+extern fldinfx elt_fields[10];
+extern keyinfo elt_keys[2];
+
+// The element record of a field record (all other bytes zero) and back.
+void elt_pack(const fldrec* r, uint8_t* rec);
+fldrec* elt_unpack(const uint8_t* rec);
+
+int open_elt(int16_t* fd, const char* name, uint16_t mode);  // 0 opened, 1 not
+int16_t close_elt(int16_t fd);
+int elt_lock(int16_t fd, const fldrec* r);                   // 0 when the element is locked
+int16_t elt_unlock(int16_t fd);
+// The next live element as a new record, or null at the end. crit: -1 none, -2 all, 0-5 a
+// selection range.
+fldrec* next_element(int16_t fd, int crit, int* start, int* counter, int remove);
+// Writes the current list back; returns the number of elements that could not be written,
+// which keep their changed flag so that the next save tries them again.
+int save_elts(int16_t fd, int all);
+// 0, or the failing code after its box.
+int put_elt(fldrec* r, int add, int16_t fd);
+int32_t next_elt_id(int16_t fd);
+
+}  // namespace korva

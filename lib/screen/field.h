@@ -1,0 +1,53 @@
+// Form fields and the prompt-sequence driver: the inpfld record that ties a value buffer to a
+// place in the current window, a picture mask, a help number and the caller's functions;
+// get_field (entry, check, restore on Esc, post), the default editor edit_field (insert and
+// overtype, right-to-left numeric entry, mouse positioning, leaving when full) and run_steps.
+// What a mask position takes and how a value is shown belong to picture.h.
+#pragma once
+#include <cstdint>
+
+#include "screen/picture.h"
+
+namespace korva {
+
+// Option bits of inpfld.opts.
+constexpr int16_t FO_STAY = 0x01;      // stay in the field when it is full
+constexpr int16_t FO_PAST = 0x08;      // leave when a character is typed past the last position
+constexpr int16_t FO_HOMEEND = 0x20;   // K_HOME and K_END leave the field
+
+// Cursor shapes of the editing modes.
+constexpr uint16_t SHAPE_INSERT = 0x0106;
+constexpr uint16_t SHAPE_OVERTYPE = 0x0607;
+
+struct inpfld {
+    int16_t row = 0, col = 0;  // first cell in the current window, 1-based
+    int16_t caret = 0;         // caret position in the value, kept by the editor
+    char* value = nullptr;     // the caller's buffer, maxlen + 1 bytes
+    const char* mask = nullptr;
+    int16_t help = -1;         // shown on F1
+    int16_t maxlen = 0;        // length of the value in characters
+    int16_t kind = FK_ALPHA;   // FK_ALPHA, FK_NUMERIC, FK_DATE, FK_TIME
+    int16_t editcol = 3;       // colour index while edited
+    int16_t showcol = 2;       // colour index after editing
+    int16_t opts = 0;          // FO_* bits
+    int (*pre)(inpfld*) = nullptr;    // 0 refuses entry
+    int (*edit)(inpfld*) = nullptr;   // the editor; null means edit_field
+    int (*check)(inpfld*) = nullptr;  // 0 keeps the user in the field
+    void (*post)(inpfld*) = nullptr;  // after any ending key but K_ESC
+};
+
+// Insert (1) or overtype (0) for every field; K_INS toggles it. Programs start it at 0.
+extern int16_t insert_mode;
+
+// Runs the field; the exit keys that also end it (after check) follow, ended by 0. Returns
+// the ending key, also left in lastkey (choice.h).
+int get_field(inpfld* f, ...);
+// The default editor: returns the key that ends the edit.
+int edit_field(inpfld* f);
+
+using step_fn = int (*)();
+// Runs n steps as a form: K_TAB and K_UP go back one step, K_ESC ends with K_ESC, any other key
+// goes on. Returns the last key.
+int run_steps(int n, const step_fn* steps);
+
+}  // namespace korva

@@ -1,0 +1,134 @@
+// Terminal output: the bytes of a flush, the colour mapping and code page 437 as UTF-8.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/codepage.h"
+#include "platform/render.h"
+
+namespace korva {
+namespace {
+
+struct screen {
+    std::vector<uint16_t> cells, shown;
+    render_state st;
+    explicit screen(uint16_t fill, int attr) : cells(VIDEO_ROWS * VIDEO_COLS, fill), shown(cells) {
+        st.attr = attr;
+    }
+    uint16_t& at(int r, int c) { return cells[r * VIDEO_COLS + c]; }
+    std::string flush(bool mono = false) {
+        std::string out;
+        render_cells(cells.data(), shown.data(), VIDEO_ROWS, mono, st, out);
+        return out;
+    }
+};
+
+TEST(Flush, OneCellChangeSendsOneMoveOneColourOneCharacter) {
+    screen s(0x1720, 0x17);
+    s.at(5, 10) = 0x1F41;
+    EXPECT_EQ(s.flush(), "\x1b[6;11H\x1b[97mA");
+    EXPECT_EQ(s.flush(), "");  // nothing changed since
+    s.at(5, 11) = 0x1F42;      // right after the last cell: no move, no colour
+    EXPECT_EQ(s.flush(), "B");
+}
+
+TEST(Flush, ShortestStepBetweenCellsOfARow) {
+    screen a(0x1F20, 0x1F);
+    a.at(0, 0) = 0x1F41;
+    a.at(0, 2) = 0x1F42;  // one unchanged blank in the same colour: written again
+    EXPECT_EQ(a.flush(), "\x1b[HA B");
+
+    screen b(0x1720, 0x17);
+    b.at(3, 0) = 0x1F41;
+    b.at(3, 3) = 0x1F42;  // the gap is in another colour: cursor forward
+    b.at(4, 79) = 0x1F43;
+    EXPECT_EQ(b.flush(), "\x1b[4H\x1b[97mA\x1b[2CB\x1b[5;80HC");
+}
+
+TEST(Flush, LineDrawingArrivesAsUtf8) {
+    screen s(0x0720, 0x07);
+    s.at(0, 0) = 0x07DA;  // ┌
+    s.at(0, 1) = 0x07C4;  // ─
+    s.at(0, 2) = 0x0701;  // ☺ : control codes show their PC glyph
+    EXPECT_EQ(s.flush(), "\x1b[H\xe2\x94\x8c\xe2\x94\x80\xe2\x98\xba");
+}
+
+TEST(Flush, MonochromeBlankAttributeShowsNothing) {
+    screen s(0x0720, 0x07);
+    s.at(0, 0) = 0x0041;
+    s.at(0, 1) = 0x7042;
+    EXPECT_EQ(s.flush(true), "\x1b[H\x1b[0m \x1b[0;7mB");
+}
+
+TEST(Cursor, ShownAtItsPlaceOrHidden) {
+    render_state st;
+    std::string out;
+    render_cursor(false, 0, 0, st, out);
+    EXPECT_EQ(out, "\x1b[?25l");
+    out.clear();
+    render_cursor(false, 0, 0, st, out);
+    EXPECT_EQ(out, "");
+    render_cursor(true, 2, 7, st, out);
+    EXPECT_EQ(out, "\x1b[3;8H\x1b[?25h");
+}
+
+struct sgr_case {
+    const char* name;
+    int from;
+    uint8_t to;
+    bool mono;
+    const char* bytes;
+};
+
+class Colour : public ::testing::TestWithParam<sgr_case> {};
+
+TEST_P(Colour, MapsToAnsi) {
+    std::string out;
+    render_sgr(GetParam().from, GetParam().to, GetParam().mono, out);
+    EXPECT_EQ(out, GetParam().bytes);
+}
+
+const sgr_case sgr_cases[] = {
+    {"grey_on_blue", -1, 0x17, false, "\x1b[37;44m"},
+    {"black_on_cyan", -1, 0x30, false, "\x1b[30;46m"},
+    {"white_on_red", -1, 0x4F, false, "\x1b[97;41m"},
+    {"bright_white_on_green", -1, 0x2F, false, "\x1b[97;42m"},
+    {"on_magenta_and_brown", -1, 0x56, false, "\x1b[33;45m"},
+    {"yellow_is_bright_brown", -1, 0x1E, false, "\x1b[93;44m"},
+    {"blue_on_grey", -1, 0x71, false, "\x1b[34;47m"},
+    {"bright_black", -1, 0x08, false, "\x1b[90;40m"},
+    {"blink_bit_bright_background", -1, 0x9E, false, "\x1b[93;104m"},
+    {"only_foreground_changes", 0x17, 0x1F, false, "\x1b[97m"},
+    {"only_background_changes", 0x17, 0x47, false, "\x1b[41m"},
+    {"no_change", 0x30, 0x30, false, ""},
+    {"mono_normal", -1, 0x07, true, "\x1b[0m"},
+    {"mono_reverse", 0x07, 0x70, true, "\x1b[0;7m"},
+    {"mono_underline", -1, 0x01, true, "\x1b[0;4m"},
+    {"mono_bright", -1, 0x0F, true, "\x1b[0;1m"},
+    {"mono_bright_underline", -1, 0x09, true, "\x1b[0;1;4m"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Colour, ::testing::ValuesIn(sgr_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Codepage, EveryCodeHasItsOwnGlyph) {
+    std::vector<char32_t> seen;
+    for (int c = 1; c < 256; ++c) {
+        const char32_t u = cp437_unicode(uint8_t(c));
+        EXPECT_TRUE(u >= 0x20 && u != 0x7F) << "code " << c << " would reach the terminal as a control";
+        for (char32_t s : seen) EXPECT_NE(s, u) << "code " << c;
+        seen.push_back(u);
+        if (c >= 128) {
+            EXPECT_EQ(cp437_from_unicode(u), c);
+        }
+    }
+    EXPECT_EQ(cp437_unicode(0), U' ');
+    EXPECT_EQ(cp437_unicode(0xB3), U'\u2502');
+    EXPECT_EQ(cp437_unicode(0xFE), U'\u25A0');
+    EXPECT_EQ(cp437_from_unicode(U'\u20AC'), -1);  // no euro sign in code page 437
+}
+
+}  // namespace
+}  // namespace korva
