@@ -25,6 +25,10 @@
 #include "platform/render.h"
 #include "platform/termdecode.h"
 
+// Sanitizer builds end a faulty program from inside the sanitizer, past atexit; its death
+// callback gives the terminal back there too. Absent (null) in ordinary builds.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
 namespace korva {
 
 namespace {
@@ -38,7 +42,9 @@ constexpr auto ESC_WAIT = std::chrono::milliseconds(25);
 // Entering: alternate screen, no auto-wrap (the last column is written without scrolling),
 // cursor hidden until a shape shows it, button-event mouse tracking with SGR coordinates.
 constexpr char ENTER_SEQ[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1002h\x1b[?1006h";
+// Clearing in attribute 07h: grey on black, or the plain look of the monochrome adapter.
 constexpr char CLEAR_SEQ[] = "\x1b[37;40m\x1b[2J";
+constexpr char CLEAR_MONO_SEQ[] = "\x1b[0m\x1b[2J";
 // Leaving undoes each of them; the alternate screen goes last so the shell's screen comes back.
 constexpr char LEAVE_SEQ[] = "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?7h\x1b[?25h\x1b[?1049l";
 
@@ -133,6 +139,7 @@ void install_handlers() {
     sa.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &sa, nullptr);
     std::atexit(give_back);
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(give_back);
 }
 
 void read_size() {
@@ -147,7 +154,7 @@ int rows_shown() { return tty.rows < VIDEO_ROWS ? tty.rows : VIDEO_ROWS; }
 
 // The terminal cleared to blanks in attribute 07h, as the next flush will find it.
 void clear_screen(std::string& out) {
-    out += CLEAR_SEQ;
+    out += video.mode == 7 ? CLEAR_MONO_SEQ : CLEAR_SEQ;
     for (auto& c : tty.shown) c = 0x0720;
     tty.rs = render_state{};
     tty.rs.attr = 0x07;
