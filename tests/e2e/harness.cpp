@@ -114,7 +114,14 @@ session::session(std::vector<std::string> argv, int rows, int cols, std::vector<
         for (const auto& x : extra_env) replaced = replaced || x.substr(0, x.find('=')) == name;
         if (!replaced) env.push_back(entry);
     }
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    // A test's own entry wins over the defaults above: keep the last entry of each name.
+    for (size_t i = 0; i < extra_env.size(); ++i) {
+        const std::string name = extra_env[i].substr(0, extra_env[i].find('='));
+        bool later = false;
+        for (size_t j = i + 1; j < extra_env.size() && !later; ++j)
+            later = extra_env[j].substr(0, extra_env[j].find('=')) == name;
+        if (!later) env.push_back(extra_env[i]);
+    }
 
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");

@@ -114,7 +114,9 @@ TEST_F(Lists, SortOfManyRecordsIsStableAndFast) {
     ASSERT_EQ(out.size(), in.size());
     for (size_t i = 1; i < out.size(); ++i) {
         ASSERT_LE(out[i - 1] / 1000, out[i] / 1000) << i;
-        if (out[i - 1] / 1000 == out[i] / 1000) ASSERT_LT(out[i - 1], out[i]) << "equal keys keep their order";
+        if (out[i - 1] / 1000 == out[i] / 1000) {
+            ASSERT_LT(out[i - 1], out[i]) << "equal keys keep their order";
+        }
     }
 }
 
