@@ -68,7 +68,7 @@ constexpr int BOX_TOP = 9, BOX_LEFT = 20, BOX_ROWS = 5, BOX_COLS = 40;
 // Code page 437 line characters of a single-line box.
 constexpr uint8_t BOX_TL = 0xDA, BOX_TR = 0xBF, BOX_BL = 0xC0, BOX_BR = 0xD9, BOX_H = 0xC4, BOX_V = 0xB3;
 
-uint16_t* screen_cells() {
+uint16_t* box_screen() {
     regs r;
     r.ax = 0x0F00;
     int10(r);
@@ -119,7 +119,7 @@ void crit_notice(const char* fmt, ...) {
     int len = int(std::strlen(text));
     if (len > BOX_COLS) len = BOX_COLS;
 
-    uint16_t* cells = screen_cells();
+    uint16_t* cells = box_screen();
     uint16_t saved[BOX_ROWS][BOX_COLS];
     for (int r = 0; r < BOX_ROWS; ++r)
         std::memcpy(saved[r], cells + (BOX_TOP + r) * VIDEO_COLS + BOX_LEFT, sizeof saved[r]);
