@@ -13,6 +13,7 @@
 #include "foundation/memory.h"
 #include "foundation/strings.h"
 #include "menus/listview.h"
+#include "records/seldialog.h"
 #include "records/types.h"
 #include "screen/boxes.h"
 #include "screen/choice.h"
@@ -177,7 +178,7 @@ int el_type_step(int16_t row, fldrec* r) {
 int check_eltype(inpfld* f) {
     if (lastkey == K_ESC || lastkey == K_TAB) return 1;
     if (lastkey == K_F2) {
-        char c = el_pick_type();
+        char c = pick_type();
         if (!c) {
             f->value[0] = old_type;
             f->value[1] = 0;
@@ -303,23 +304,6 @@ void* el_edit(int16_t row, void* rec) {
     leave_level();
     list_keys();
     return r;
-}
-
-char el_pick_type() {
-    static int last_row = 0;
-    static optinfo opts[NTYPES + 1];
-    for (int i = 0; i < NTYPES; ++i)
-        opts[i] = {static_cast<int16_t>(i + 2), 2, type_table[i].label};
-    opts[NTYPES] = {1, 2, nullptr};
-    uint16_t handle = 0;
-    hcreat_w(8, 49, 15, 32, &handle);
-    frame_w(frame_style, 5);
-    printc_w(1, 1, 5, 32, "%s", "Data Types");
-    int choice = get_choice(opts, last_row, 145);
-    delete_w();
-    if (choice < 0) return 0;
-    last_row = choice;
-    return type_table[choice].label[0];
 }
 
 }  // namespace korva

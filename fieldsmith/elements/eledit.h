@@ -27,9 +27,6 @@ int check_elname(inpfld* f);
 int check_eltype(inpfld* f);
 int check_ellen(inpfld* f);
 
-// The type choice: the chosen type letter, or 0 on Esc. It opens on the row chosen last.
-char el_pick_type();
-
 // The shared edit buffer and the five fields (their rows are set before each use).
 extern char el_buf[256];
 extern inpfld el_name_fld, el_desc_fld, el_type_fld, el_len_fld, el_mask_fld;
