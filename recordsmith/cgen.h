@@ -1,0 +1,31 @@
+// C header generation: the table's .th header in the source directory, with the record
+// structure, the field and key descriptor tables, the key descriptions and the offset set-up
+// functions. It reads the field list (list slot 1); how the list is kept, loaded and saved
+// belongs to the table file and field list modules. Lines go out through srcwrite.h.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/dosfile.h"
+#include "records/fldrec.h"
+
+namespace korva {
+
+// The items a header is made of: the shown records of list slot 1 that are not marked deleted,
+// ordered as a save orders them (plain fields first, then segmented keys by ascending segment
+// count, keeping the list order within each group). The current list slot is kept.
+std::vector<const fldrec*> header_items();
+
+// The first reason why the items cannot become compilable C, or an empty text: a field whose
+// type letter has no C type, or a name that is not a C identifier.
+std::string header_problem(const char* name, const std::vector<const fldrec*>& items);
+
+// Writes the whole header for a table of that (lower-case) name to an open stream.
+void write_header(dos_stream* out, const char* name, const std::vector<const fldrec*>& items);
+
+// Lower-cases name in place and writes name.th into the source directory from the field list.
+// A file that cannot be created is skipped silently; items that cannot become C are reported in
+// an error box and no file is written. Returns 1 when the header was written.
+int gen_header(char* name);
+
+}  // namespace korva
