@@ -75,7 +75,7 @@ void mem_push_mouse(int buttons, int x, int y) { mouse_queue_push(buttons, x, y)
 
 uint16_t mem_cell(int row, int col) {
     if (row < 0 || row >= VIDEO_ROWS || col < 0 || col >= VIDEO_COLS) return 0;
-    return screen_cells()[row * VIDEO_COLS + col];
+    return shown_cells()[row * VIDEO_COLS + col];
 }
 
 int mem_cursor_row() { return video.cursor_row; }

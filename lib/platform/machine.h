@@ -22,7 +22,7 @@ struct video_state {
 extern video_state video;
 
 // The cells the screen shows: the segment of the current mode.
-uint16_t* screen_cells();
+uint16_t* shown_cells();
 // Blank video memory (blanks in attribute 07h), the start-up cursor, and the given mode.
 void video_reset(int mode);
 // Whether the cursor shape shows a cursor (CH bit 5 clear).
@@ -46,7 +46,7 @@ bool mouse_queue_empty();
 // Forgets queued states, counters and the pointer: the state of a freshly loaded driver.
 void mouse_driver_clear();
 // Whether a button is down in the state the last query handed out.
-int mouse_buttons();
+int driver_buttons();
 // Driver's show/hide counter: 0 shows the pointer, below 0 hides it.
 int mouse_counter();
 

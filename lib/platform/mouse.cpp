@@ -108,7 +108,7 @@ bool mouse_queue_empty() { return drv.queue.empty(); }
 void mouse_driver_clear() { drv = driver{}; }
 
 int mouse_counter() { return drv.counter; }
-int mouse_buttons() { return drv.now.buttons; }
+int driver_buttons() { return drv.now.buttons; }
 
 void int33(regs& r) {
     console_open();

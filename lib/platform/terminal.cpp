@@ -200,7 +200,7 @@ std::string handoff_bytes() {
     for (int i = 0; i < NCCS; ++i) put(s, saved_modes.c_cc[i], 1);
     put(s, uint32_t(cfgetispeed(&saved_modes)), 4);
     put(s, uint32_t(cfgetospeed(&saved_modes)), 4);
-    const uint16_t* cells = screen_cells();
+    const uint16_t* cells = shown_cells();
     for (int i = 0; i < SCREEN_CELLS; ++i) put(s, cells[i], 2);
     return s;
 }
@@ -235,7 +235,7 @@ bool take_handoff() {
     cfsetispeed(&t, speed_t(get(p, 4)));
     cfsetospeed(&t, speed_t(get(p, 4)));
     saved_modes = t;
-    uint16_t* cells = screen_cells();
+    uint16_t* cells = shown_cells();
     for (int i = 0; i < SCREEN_CELLS; ++i) cells[i] = tty.shown[i] = uint16_t(get(p, 2));
     return true;
 }
@@ -359,7 +359,7 @@ void terminal_flush() {
         return;
     }
     std::string out;
-    render_cells(screen_cells(), tty.shown, rows_shown(), video.mode == 7, tty.rs, out);
+    render_cells(shown_cells(), tty.shown, rows_shown(), video.mode == 7, tty.rs, out);
     const bool visible = cursor_visible() && video.cursor_row < rows_shown();
     render_cursor(visible, video.cursor_row, video.cursor_col, tty.rs, out);
     write_text(out);

@@ -40,7 +40,7 @@ void read_cursor(regs& r) {
 
 // Functions 06h (up) and 07h (down): AL lines, 0 or more than the window's height clears it.
 void scroll(regs& r, bool up) {
-    uint16_t* cells = screen_cells();
+    uint16_t* cells = shown_cells();
     const int top = r.ch(), left = r.cl();
     const int bottom = std::min<int>(r.dh(), VIDEO_ROWS - 1);
     const int right = std::min<int>(r.dl(), VIDEO_COLS - 1);
@@ -77,7 +77,7 @@ constexpr int10_function int10_functions[] = {
 
 }  // namespace
 
-uint16_t* screen_cells() { return video.mode == 7 ? video.mono : video.colour; }
+uint16_t* shown_cells() { return video.mode == 7 ? video.mono : video.colour; }
 
 bool cursor_visible() { return (video.cursor_shape & 0x2000) == 0; }
 
