@@ -226,8 +226,8 @@ void act_maintenance() {
     run_lst();
     lst_row = lst_ctl.lstrow_1;
     tbl_changed = 1;
-    if (picker_handle) remove_w(&picker_handle);
-    if (keywin_handle) remove_w(&keywin_handle);
+    if (find_w(&picker_handle)) remove_w(&picker_handle);
+    if (find_w(&keywin_handle)) remove_w(&keywin_handle);
     select_w(&main_handle);
     show_counts();
     idle_keys();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fieldsmith/elements/eledit.h"
 #include "fieldsmith/elements/ellist.h"
@@ -105,7 +106,9 @@ void picker_row(int16_t row, void* rec) {
 }
 
 void open_picker() {
-    if (picker_handle && select_w(&picker_handle)) return;
+    // The handle word places a window made with it; the picker always opens at its own place.
+    if (select_w(&picker_handle)) return;
+    picker_handle = 0;
     hcreat_w(4, 41, 19, 39, &picker_handle);
     frame_w(frame_style, 5);
     hbar_w(3, 1, 5, 39);
@@ -117,8 +120,20 @@ void open_picker() {
     puts_w(5, 5, 1, "----------     ----     ------");
 }
 
+// The cells (character, colour) of one row of the current window, and the row written back.
+std::vector<uint8_t> keep_row(int row) {
+    std::vector<uint8_t> cells;
+    for (int c = 1; uint8_t* p = cell_w(cur_w, row, c); ++c) cells.insert(cells.end(), p, p + 2);
+    return cells;
+}
+
+void put_row(int row, const std::vector<uint8_t>& cells) {
+    for (size_t i = 0; i + 1 < cells.size(); i += 2)
+        put_w(row, static_cast<int>(i / 2) + 1, cells[i + 1], cells[i]);
+}
+
 void close_segkey_window() {
-    if (keywin_handle) remove_w(&keywin_handle);
+    if (find_w(&keywin_handle)) remove_w(&keywin_handle);
 }
 
 int run_key(inpfld* f) {
@@ -243,6 +258,10 @@ void show_fields() {
 
 void paint_field(int16_t row, void* rec) {
     select_w(&main_handle);
+    // While the picker is open the title counts follow every row painted, also the blank row
+    // of the next add, by which time the field just added is in the list.
+    if (find_w(&picker_handle)) show_counts();
+    select_w(&main_handle);
     put_w(row, 2, 1, ' ');
     if (!rec) {
         hrun_w(row, 2, 1, 78, ' ');
@@ -256,7 +275,6 @@ void paint_field(int16_t row, void* rec) {
     putpad_w(row, 57, 2, 13, r->mask);
     putn_w(row, 72, 2, 2, pic_int(static_cast<int16_t>(r->occ), "z9"));
     put_w(row, 77, 2, static_cast<uint8_t>(r->keytype ? r->keytype : ' '));
-    if (picker_handle) show_counts();
 }
 
 fieldcounts tally_fields() {
@@ -409,6 +427,9 @@ int in_segkey(int32_t id) {
 }
 
 void define_elements(int16_t, void*) {
+    // The element file is checked before anything is parked: when it cannot be opened the
+    // table stays in memory as it is.
+    if (!open_elements(0, 0)) return;
     char saved_name[TBL_NAME_LEN + 1];
     copy_max(saved_name, tbl_name, TBL_NAME_LEN);
     // A parking name that no table file has: both names take it, so that the park can never
@@ -423,28 +444,16 @@ void define_elements(int16_t, void*) {
     set_tbl_path();
     const int16_t was_changed = tbl_changed;
     if (!save_table(0)) {
+        el_close();
         copy_max(tbl_name, saved_name, TBL_NAME_LEN);
         set_tbl_path();
         tbl_changed = was_changed;
         return;
     }
-    auto unpark = [&] {
-        // The parked file is read back (element definitions now current), then removed.
-        load_table(1, 1);
-        dos_unlink(dir_file(tbl_path, DIR_RECORDS));
-        copy_max(tbl_name, saved_name, TBL_NAME_LEN);
-        set_tbl_path();
-        tbl_changed = 1;
-    };
-    if (!open_elements(0, 0)) {
-        unpark();
-        redraw_table_screen();
-        use_lst(FIELD_SLOT);
-        return;
-    }
     // The element list paints on the main window, so the definition screen is drawn there and
-    // the table's screen is drawn again afterwards.
+    // the table's screen is drawn again afterwards; the menu bar's row is put back as it was.
     select_w(&main_handle);
+    const std::vector<uint8_t> bar_row = keep_row(2);
     clear_w(1, ' ');
     box_w(3, 1, 1, scr_rows - 3, scr_cols);
     hrun_w(1, 1, 3, scr_cols, ' ');
@@ -464,8 +473,21 @@ void define_elements(int16_t, void*) {
     define_mode = 0;
     el_close();
     lst_help = 35;
-    unpark();
+    // The parked file is read back (its fields take the current element definitions) and
+    // removed; when it cannot be read back it is kept, so that the table is not lost.
+    char parked[TBL_NAME_LEN + 5];
+    copy_max(parked, tbl_path, sizeof parked - 1);
+    if (load_table(1, 1)) {
+        dos_unlink(dir_file(parked, DIR_RECORDS));
+    } else {
+        error_box("The table could not be read back:\nit is kept in the file %s", parked);
+    }
+    copy_max(tbl_name, saved_name, TBL_NAME_LEN);
+    set_tbl_path();
+    tbl_changed = 1;
     redraw_table_screen();
+    select_w(&main_handle);
+    put_row(2, bar_row);
     use_lst(FIELD_SLOT);
     maint_keys();
     skip_segkey = 1;

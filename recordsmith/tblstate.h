@@ -22,8 +22,10 @@ extern int16_t fields_built;    // list slot 1 holds the table's fields
 extern int16_t elements_built;  // list slot 0 holds the element file's elements
 extern int16_t elements_any;    // ... and at least one of them
 
-extern uint16_t picker_handle;  // the field picker window, 0 when closed
-extern uint16_t keywin_handle;  // the segmented-key window, 0 when closed
+// Handle words of the field picker and the segmented-key window. A window is open while find_w
+// finds it; the word itself is the window layer's placement word, not an open flag.
+extern uint16_t picker_handle;
+extern uint16_t keywin_handle;
 extern int16_t skip_segkey;     // the next current-item call opens no segmented-key window
 
 constexpr int16_t FIELD_SLOT = 1;

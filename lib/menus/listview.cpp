@@ -322,6 +322,12 @@ void key_end(browse& b) {
 
 void key_help(browse&) { show_help(menu_program ? MENU_LIST_HELP : lst_help); }
 
+bool holds(const lsthead* h, const lstnode* x) {
+    for (const lstnode* n = h->first; n; n = n->next)
+        if (n == x) return true;
+    return false;
+}
+
 void key_invoke(browse& b) {
     if (!lst_ctl.inv_lst) return;
     ++zone_level;
@@ -329,6 +335,17 @@ void key_invoke(browse& b) {
     lst_ctl.inv_lst(lst_row, b.cur->data);
     drop_regions(zone_level);
     --zone_level;
+    // The callback may have built the list anew (the table program reloads its table after
+    // defining elements): then the current node is taken again from the top node and the row,
+    // and the anchor, gone with its node, is forgotten.
+    if (!holds(b.h, b.cur)) {
+        if (!holds(b.h, b.anchor)) b.anchor = nullptr;
+        b.cur = lst_curnode();
+        if (!b.cur) {
+            b.done = true;
+            return;
+        }
+    }
     browse_keys();
 }
 

@@ -1,23 +1,114 @@
-// recordsmith on a pseudo-terminal: the start-up screen, a table action refused while no table
-// is loaded, and eXit handing over to a stand-in launcher that records its arguments.
+// recordsmith on a pseudo-terminal, driven as a user drives it: the start-up screen, table
+// actions refused while no table is loaded, a new table made from an element file, given a
+// unique key and saved (the table file byte for byte, the generated header compiled by gcc),
+// opened again, the key rule at eXit, elements defined with F2 from inside the field list, and
+// eXit handing over to a stand-in launcher that records its arguments.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 
+namespace fs = std::filesystem;
+
 namespace korva::e2e {
 namespace {
 
-// A folder with a `korva` that writes its arguments, one a line, into args.txt there.
+using bytes = std::vector<uint8_t>;
+
+void put_text(bytes& b, size_t at, const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) b[at + i] = uint8_t(s[i]);
+}
+void put_u16(bytes& b, size_t at, uint16_t v) {
+    b[at] = uint8_t(v & 0xFF);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void put_u32(bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// One 138-byte element record as the element file holds it.
+bytes element(const std::string& name, const std::string& desc, char type, const std::string& len,
+              const std::string& mask, uint32_t id) {
+    bytes b(138, 0);
+    put_text(b, 0, name);
+    put_text(b, 11, desc);
+    b[42] = uint8_t(type);
+    put_text(b, 43, len);
+    put_text(b, 47, mask);
+    put_u32(b, 132, id);
+    return b;
+}
+
+// The element file of the tests: custno (A 6) and balance (N 8).
+bytes cust_elements() {
+    bytes f = element("custno", "Customer number", 'A', "6", "xxxxxx", 1);
+    const bytes b = element("balance", "Balance owing", 'N', "8", "z,zzz,zz9.99", 2);
+    f.insert(f.end(), b.begin(), b.end());
+    return f;
+}
+
+std::string today_ymd() {
+    const std::time_t now = std::time(nullptr);
+    char buf[8];
+    std::strftime(buf, sizeof buf, "%y%m%d", std::localtime(&now));
+    return buf;
+}
+
+// Record 0 of a table file made by New with the default file structure (code '8').
+bytes table_header(const std::string& elt, const std::string& desc, uint16_t records,
+                   uint16_t fields, uint16_t reclen) {
+    bytes b(78, 0);
+    put_text(b, 0, elt);
+    put_text(b, 30, desc);
+    b[56] = '8';
+    put_u16(b, 58, 20);
+    put_u16(b, 60, records);
+    put_u16(b, 62, fields);
+    put_u16(b, 64, reclen);
+    put_text(b, 66, today_ymd());
+    put_text(b, 72, today_ymd());
+    return b;
+}
+
+// A field record of a table file for a plain field.
+bytes table_field(uint32_t id, uint16_t seq, const std::string& desc, char keytype) {
+    bytes b(78, 0);
+    put_u32(b, 0, id);
+    put_u16(b, 20, seq);
+    put_u16(b, 22, 1);
+    put_text(b, 24, desc);
+    b[55] = uint8_t(keytype);
+    b[56] = ' ';
+    b[57] = '0';
+    return b;
+}
+
+bytes file_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string file_text(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A folder with a `korva` that writes its arguments, one a line, into args.txt there, and the
+// element file that each test's project starts with.
 class table_launcher_stub {
 public:
     table_launcher_stub() {
@@ -26,57 +117,295 @@ public:
         const std::string script = dir_ + "/korva";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << dir_ << "/args.txt\n";
         chmod(script.c_str(), 0755);
+        const bytes elt = cust_elements();
+        std::ofstream(dir_ + "/cust.elt", std::ios::binary)
+            .write(reinterpret_cast<const char*>(elt.data()), std::streamsize(elt.size()));
     }
-    ~table_launcher_stub() { std::filesystem::remove_all(dir_); }
+    ~table_launcher_stub() { fs::remove_all(dir_); }
     std::string path_entry() const {
         const char* path = getenv("PATH");
         return "PATH=" + dir_ + ":" + KORVA_BIN_DIR + ":" + (path ? path : "/usr/bin:/bin");
     }
-    std::string args() const {
-        std::ifstream in(dir_ + "/args.txt");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+    std::string args() const { return file_text(dir_ + "/args.txt"); }
+    // recordsmith in a project folder with its work directories and, when asked, the element
+    // file, dated well before any table that the test saves.
+    std::vector<std::string> recordsmith(bool with_elements = true) const {
+        std::string cmd = "mkdir -p records src exe menus reports screens batches";
+        if (with_elements)
+            cmd += " && cp " + dir_ + "/cust.elt records/ && touch -d 2020-01-01 records/cust.elt";
+        return {"/bin/sh", "-c", cmd + " && exec recordsmith"};
     }
 
 private:
     std::string dir_;
 };
 
-std::vector<std::string> recordsmith_in_project() {
-    return {"/bin/sh", "-c", "mkdir -p records src && exec recordsmith"};
-}
-
-TEST(Recordsmith, StartsWithTheFilePullDownOpenAndTheIdleKeyBar) {
+class Recordsmith : public ::testing::Test {
+protected:
     table_launcher_stub stub;
-    session s(recordsmith_in_project(), 24, 80, {stub.path_entry()});
-    ASSERT_TRUE(s.wait_text("Table Definition: ")) << s.screen_text();
+
+    fs::path records(session& s) const { return fs::path(s.folder()) / "records"; }
+
+    // Sends keys and waits for a text that they bring up.
+    static void step(session& s, const std::string& keys, const std::string& shows) {
+        s.send(keys);
+        ASSERT_TRUE(s.wait_text(shows)) << "after " << keys << ":\n" << s.screen_text();
+    }
+    // Esc alone, given time to be told from the start of a key sequence.
+    static void esc(session& s) {
+        s.send(keys::esc);
+        s.settle(150);
+    }
+
+    // New table `name` over cust.elt, with the default description and file structure: the
+    // title shows the table, the bar has moved on to Maintenance.
+    static void new_table(session& s, const std::string& name) {
+        step(s, "N", "Table Name ..... :");
+        step(s, name + keys::enter, "create it ?");
+        step(s, "Y", name + " TABLE");
+        step(s, keys::enter, "CUST");  // the description as it is; the element-file chooser
+        step(s, keys::enter, "Ascii delimited");  // the file-structure choice
+        s.send(keys::enter);                      // on the default structure
+        ASSERT_TRUE(s.wait_text("Table Definition: " + name + ".tbl")) << s.screen_text();
+    }
+
+    // Maintenance on an empty table: the picker opens at once; picks the first `count` elements
+    // (each pick moves the picker's cursor on) and leaves it.
+    static void add_first_fields(session& s, int count) {
+        step(s, keys::enter, "Select from Element File CUST");
+        for (int i = 0; i < count; ++i) {
+            s.send(" ");
+            s.settle(200);
+        }
+        esc(s);
+        ASSERT_TRUE(s.wait_text("F1 Help Enter Invoke")) << s.screen_text();
+    }
+
+    // The cells from the name column (4) to the end of the first row that shows the field's
+    // name there, or "". Read cell by cell: the list pointer before the name is no ASCII.
+    static std::string field_row(session& s, const std::string& name) {
+        for (int r = 0; r < 24; ++r) {
+            std::string row;
+            for (int c = 3; c < 80; ++c) row += s.cell(r, c).text;
+            if (row.compare(0, name.size() + 1, name + " ") == 0) return row;
+        }
+        return "";
+    }
+};
+
+TEST_F(Recordsmith, StartsWithTheFilePullDownOpenUnderTheTitle) {
+    session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-    EXPECT_TRUE(s.wait_text("Maintenance"));
-    EXPECT_TRUE(s.wait_text("Descriptive Name")) << s.screen_text();
+    const std::string title = s.row_text(0);
+    EXPECT_EQ(title.find("Table Definition: "), 1u) << title;
+    EXPECT_EQ(title.find("KORVA  2.0"), 69u) << title;
+    // Document and Keys join with their own modules; the rest of the shared bar is not offered.
+    EXPECT_EQ(s.row_text(1).substr(0, 20), " File   Maintenance ") << s.row_text(1);
+    EXPECT_EQ(s.row_text(1).find_first_not_of(' ', 19), std::string::npos) << s.row_text(1);
+    for (const char* item : {"New ...", "Save", "save As ...", "Copy ...", "Rename ...", "Delete ...",
+                             "Header ...", "sheLl", "eXit"})
+        EXPECT_NE(s.screen_text().find(item), std::string::npos) << item;
     EXPECT_EQ(s.screen_text().find("Import"), std::string::npos);  // not offered yet
-    EXPECT_TRUE(s.wait_text("F1 Help")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("Descriptive Name")) << s.screen_text();
+    EXPECT_NE(s.row_text(23).find("F1 Help"), std::string::npos) << s.row_text(23);
 }
 
-TEST(Recordsmith, MaintenanceWithoutATableSaysSo) {
-    table_launcher_stub stub;
-    session s(recordsmith_in_project(), 24, 80, {stub.path_entry()});
+TEST_F(Recordsmith, TableActionsWithoutATableSaySo) {
+    session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-    s.send("S");  // Save needs a table
-    ASSERT_TRUE(s.wait_text("No table file is currently loaded")) << s.screen_text();
+    // Save, save As and Header from the pull-down, then Maintenance from the bar.
+    for (const std::string item : {"S", "A", "H"}) {
+        step(s, item, "No table file is currently loaded");
+        s.send(keys::enter);
+        ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+        s.settle(100);
+        EXPECT_EQ(s.screen_text().find("currently loaded"), std::string::npos) << item;
+    }
+    esc(s);
+    step(s, "M", "No table file is currently loaded");
+    EXPECT_TRUE(fs::is_empty(fs::path(s.folder()) / "src"));
 }
 
-TEST(Recordsmith, ExitAsksAndStartsTheLauncherWithItsReturnArgument) {
-    table_launcher_stub stub;
-    session s(recordsmith_in_project(), 24, 80, {stub.path_entry()});
+TEST_F(Recordsmith, NewTableWithAUniqueKeySavedOpenedAgainAndLeft) {
+    session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-    s.send("X");
-    ASSERT_TRUE(s.wait_text("Exit Table Definition ?")) << s.screen_text();
+    new_table(s, "customer");
+    EXPECT_NE(s.row_text(23).find("F1 Help Enter Invoke"), std::string::npos) << s.row_text(23);
+    EXPECT_EQ(file_bytes(records(s) / "customer.tbl"), table_header("cust", "customer TABLE", 0, 0, 0));
+
+    add_first_fields(s, 2);
+    EXPECT_NE(s.row_text(0).find("Fields: 2"), std::string::npos) << s.row_text(0);
+    EXPECT_NE(s.row_text(0).find("Record Length: 14"), std::string::npos) << s.row_text(0);
+    EXPECT_EQ(field_row(s, "balance"),
+              "balance     Balance owing                   N     8  z,zzz,zz9.99    1   N   ");
+
+    // Maintenance again: custno's description and occurrences as they are, key type U.
+    step(s, keys::enter, "F2 Add Element");
+    step(s, keys::enter, "Enter Accept");
+    s.send(keys::enter);
+    s.settle(150);
+    step(s, keys::enter, "F2 Choices");
+    s.send("U");
+    s.settle(150);
+    step(s, keys::enter, "F2 Add Element");
+    EXPECT_EQ(field_row(s, "custno").substr(67), "  1   U   ") << field_row(s, "custno");
+    esc(s);
+    ASSERT_TRUE(s.wait_text("Enter Invoke")) << s.screen_text();
+
+    // Saving changes nothing on the screen; the files tell.
+    s.send("F");
+    step(s, "S", "Open ...");
+    for (int i = 0; i < 50 && !fs::exists(fs::path(s.folder()) / "src/customer.th"); ++i) s.settle(100);
+    bytes expected = table_header("cust", "customer TABLE", 2, 2, 14);
+    for (const bytes& f : {table_field(1, 1, "Customer number", 'U'), table_field(2, 2, "Balance owing", 'N')})
+        expected.insert(expected.end(), f.begin(), f.end());
+    EXPECT_EQ(file_bytes(records(s) / "customer.tbl"), expected);
+
+    // The generated header compiles, and its offsets are those of the structure.
+    if (std::system("gcc --version >/dev/null 2>&1") == 0) {
+        const fs::path src = fs::path(s.folder()) / "src";
+        std::ofstream(src / "check.c") << R"(#include <stdio.h>
+#include <stddef.h>
+#include "records/dbinfo.h"
+#include "customer.th"
+int main(void)
+{
+    struct customer_def rec;
+    customer_fldoffset(&rec);
+    customer_keyoffset(&rec);
+    return !(FLDS_CUSTOMER == 2 && KEYS_CUSTOMER == 1 && KEY_UNQ_CUSTOMER == 1 &&
+             sizeof rec.custno == 6 &&
+             customer_fld[0].fldstart == offsetof(struct customer_def, custno) &&
+             customer_fld[1].fldstart == offsetof(struct customer_def, balance) &&
+             customer_key[0].segstart[0] == offsetof(struct customer_def, custno));
+}
+)";
+        const std::string cmd = "cd " + src.string() + " && gcc -std=gnu17 -Wall -Wno-missing-braces -Werror -I" +
+                                KORVA_SOURCE_DIR + "/lib -I. -o check check.c > gcc.log 2>&1 && ./check";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << file_text(src / "gcc.log");
+    }
+
+    // Open shows the saved table again, the pull-down closed.
+    step(s, "O", "CUSTOMER");
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("Table Definition: customer.tbl")) << s.screen_text();
+    ASSERT_TRUE(s.wait_text("Customer number")) << s.screen_text();
+    EXPECT_EQ(field_row(s, "custno"),
+              "custno      Customer number                 A     6  xxxxxx          1   U   ");
+    EXPECT_NE(field_row(s, "balance"), "");
+    EXPECT_EQ(s.screen_text().find("Open ..."), std::string::npos);
+
+    // Unchanged since it was loaded: eXit asks to leave, and No stays.
+    step(s, "F", "Open ...");
+    step(s, "X", "Exit Table Definition ?");
+    s.send("N");
+    s.settle(200);
+    EXPECT_EQ(s.screen_text().find("Exit Table Definition ?"), std::string::npos);
+    step(s, "X", "Exit Table Definition ?");
+    s.send("Y");
+    const int status = s.wait_exit();
+    ASSERT_NE(status, -1) << s.screen_text();
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(stub.args(), "$D{DOWN}$\n");
+}
+
+TEST_F(Recordsmith, ExitWithFieldsButNoKeyOpensMaintenance) {
+    session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_table(s, "orders");
+    add_first_fields(s, 1);
+    step(s, "F", "Open ...");
+    step(s, "X", "At least one field in the table MUST be a Key");
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("F2 Add Element")) << s.screen_text();  // the Maintenance browse
+    EXPECT_NE(field_row(s, "custno"), "");
+    EXPECT_EQ(file_bytes(records(s) / "orders.tbl"), table_header("cust", "orders TABLE", 0, 0, 0));
+    EXPECT_TRUE(fs::is_empty(fs::path(s.folder()) / "src"));
+    EXPECT_EQ(waitpid(s.pid(), nullptr, WNOHANG), 0) << "still running";
+
+    // custno becomes a key; eXit asks to save the changed table, and No leaves without saving,
+    // after writing the missing C header from the fields in memory.
+    step(s, keys::enter, "Enter Accept");
+    s.send(keys::enter);
+    s.settle(150);
+    step(s, keys::enter, "F2 Choices");
+    s.send("U");
+    s.settle(150);
+    step(s, keys::enter, "F2 Add Element");
+    esc(s);
+    step(s, "F", "Open ...");
+    step(s, "X", "Save Changes ?");
+    s.send("N");
+    const int status = s.wait_exit();
+    ASSERT_NE(status, -1) << s.screen_text();
+    EXPECT_EQ(stub.args(), "$D{DOWN}$\n");
+    EXPECT_EQ(file_bytes(records(s) / "orders.tbl"), table_header("cust", "orders TABLE", 0, 0, 0));
+    const std::string th = file_text(fs::path(s.folder()) / "src/orders.th");
+    EXPECT_NE(th.find("char          custno[6];"), std::string::npos) << th;
+    EXPECT_NE(th.find("#define KEY_UNQ_ORDERS 1"), std::string::npos) << th;
+}
+
+TEST_F(Recordsmith, F2DefinesAnElementAndTheTableComesBack) {
+    session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_table(s, "orders");
+    add_first_fields(s, 1);
+    const bytes saved = file_bytes(records(s) / "orders.tbl");
+
+    step(s, keys::enter, "F2 Add Element");
+    step(s, keys::f(2), "Element Definition: cust.elt");
+    step(s, keys::f(5), "Enter Accept");
+    s.send("city" + keys::enter);
+    s.settle(150);
+    s.send("City name" + keys::enter);
+    s.settle(150);
+    s.send("A" + keys::enter);
+    s.settle(150);
+    s.send(keys::backspace + keys::backspace + keys::backspace + "20" + keys::enter);
+    ASSERT_TRUE(s.wait_text("xxxxxxxxxxxxxxxxxxxx")) << s.screen_text();
+    s.send(keys::enter);  // the mask as offered
+    s.settle(200);
+    esc(s);  // no second element
+    esc(s);  // end of element definition
+    ASSERT_TRUE(s.wait_text("Table Definition: orders.tbl")) << s.screen_text();
+    ASSERT_TRUE(s.wait_text("F2 Add Element")) << s.screen_text();  // back in the field list
+    EXPECT_NE(field_row(s, "custno"), "") << s.screen_text();
+    EXPECT_EQ(s.row_text(1).substr(0, 20), " File   Maintenance ");
+
+    // The new element is in the element file; the table's own file was never touched and no
+    // parked copy is left behind.
+    const bytes elt = file_bytes(records(s) / "cust.elt");
+    ASSERT_EQ(elt.size(), 3 * 138u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&elt[276])), "city");
+    EXPECT_EQ(file_bytes(records(s) / "orders.tbl"), saved);
+    for (const auto& e : fs::directory_iterator(records(s)))
+        EXPECT_TRUE(e.path().filename() == "cust.elt" || e.path().filename() == "orders.tbl") << e.path();
+
+    // The picker offers the new element at once.
+    step(s, keys::f(5), "Select from Element File CUST");
+    ASSERT_TRUE(s.wait_text("city ")) << s.screen_text();
+    s.send(keys::down + keys::down + " ");  // custno is a field already; balance is skipped
+    s.settle(200);
+    esc(s);
+    ASSERT_TRUE(s.wait_text("Record Length: 26")) << s.screen_text();
+    EXPECT_NE(field_row(s, "city").find("City name"), std::string::npos) << s.screen_text();
+
+    // Still no key: eXit is refused.
+    esc(s);
+    step(s, "F", "Open ...");
+    step(s, "X", "At least one field");
+}
+
+TEST_F(Recordsmith, ExitWithoutATableAsksAndStartsTheLauncher) {
+    session s(stub.recordsmith(false), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    step(s, "X", "Exit Table Definition ?");
     s.send("Y");
     const int status = s.wait_exit();
     ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(stub.args(), "$D{DOWN}$\n");
+    EXPECT_TRUE(fs::is_empty(fs::path(s.folder()) / "src"));
 }
 
 }  // namespace
