@@ -75,6 +75,7 @@ void show_len(int16_t row, const fldrec* r) {
 }
 
 void blank_mask(int16_t row) { hrun_w(row, MASK_COL, 1, scr_cols - MASK_COL, ' '); }
+void blank_tail(int16_t row) { hrun_w(row, scr_cols, 1, 1, ' '); }
 
 void edit_keys(bool choices, bool prev) {
     const char* help = key_labels[LBL_HELP];
@@ -260,6 +261,9 @@ int el_mask_step(int16_t row, fldrec* r) {
     int key = get_field(&el_mask_fld, K_TAB, K_DOWN, K_UP, K_ESC, 0);
     set_text(r->mask, el_buf);
     mark_changed(r);
+    // The editor shows the field as wide as its length, up to the window's edge, past the
+    // row's last column; that cell is blanked so no trace of the edit stays on the row.
+    blank_tail(row);
     putpad_w(row, MASK_COL, 2, scr_cols - MASK_COL, r->mask);
     return key;
 }

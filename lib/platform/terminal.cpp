@@ -393,8 +393,9 @@ void terminal_wait() {
         }
         pollfd p[2] = {{TTY_IN, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
         const int n = poll(p, wake_pipe[0] >= 0 ? 2 : 1, timeout);
+        const int poll_errno = errno;  // the repaint below may change errno
         if (resized) repaint_after_resize();
-        if (n < 0 && errno != EINTR) terminal_gone();
+        if (n < 0 && poll_errno != EINTR) terminal_gone();
         if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR)) && !read_input()) terminal_gone();
     }
 }

@@ -1,12 +1,15 @@
-// fieldsmith on a pseudo-terminal: the start-up screen, a new element file filled through the
-// element dialog and saved, and eXit handing over to a stand-in launcher that records its
-// arguments.
+// fieldsmith on a pseudo-terminal, as a user runs it: the start-up screen, a new element file
+// filled through the element dialog and saved, save As, copying, renaming and deleting element
+// files, loading a selection, the three sorts, the mouse, and eXit handing over to a stand-in
+// launcher that records its arguments.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +52,100 @@ private:
 std::vector<std::string> fieldsmith_in_project() {
     return {"/bin/sh", "-c", "mkdir -p records && exec fieldsmith"};
 }
+
+// One element of an element file as the file stores it.
+struct element {
+    std::string name, desc;
+    char type;
+    std::string length, mask;
+    int32_t id;
+    bool deleted = false;
+};
+
+// The 138-byte records of an element file: NUL-padded texts, the id little-endian.
+std::string element_file(const std::vector<element>& elements) {
+    std::string bytes;
+    for (const element& e : elements) {
+        std::string r(138, '\0');
+        auto text = [&r](size_t at, size_t width, const std::string& t) {
+            std::memcpy(&r[at], t.data(), std::min(t.size(), width - 1));
+        };
+        text(0, 11, e.name);
+        text(11, 31, e.desc);
+        r[42] = e.type;
+        text(43, 4, e.length);
+        text(47, 81, e.mask);
+        for (int i = 0; i < 4; ++i) r[132 + i] = char(uint32_t(e.id) >> (8 * i) & 0xFF);
+        r[136] = e.deleted ? 1 : 0;
+        bytes += r;
+    }
+    return bytes;
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// The name and id of each record of an element file.
+std::vector<std::pair<std::string, int32_t>> names_and_ids(const std::string& path) {
+    const std::string b = file_bytes(path);
+    std::vector<std::pair<std::string, int32_t>> out;
+    for (size_t at = 0; at + 138 <= b.size(); at += 138) {
+        uint32_t id = 0;
+        for (int i = 0; i < 4; ++i) id |= uint32_t(uint8_t(b[at + 132 + i])) << (8 * i);
+        out.emplace_back(std::string(b.c_str() + at), int32_t(id));
+    }
+    return out;
+}
+
+// A user's project: fieldsmith started with an element file cust.elt in its records directory.
+class project {
+public:
+    explicit project(const std::vector<element>& elements)
+        : s(fieldsmith_in_project(), 24, 80, {stub.path_entry()}) {
+        EXPECT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+        std::filesystem::create_directories(records());
+        std::ofstream(records() + "/cust.elt", std::ios::binary) << element_file(elements);
+    }
+    std::string records() const { return s.folder() + "/records"; }
+
+    // Open from the File pull-down that start-up shows: the chooser offers CUST first.
+    void open_cust() {
+        s.send("O");
+        ASSERT_TRUE(s.wait_text("CUST")) << s.screen_text();
+        s.send(keys::enter);
+        ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
+        s.settle(200);
+    }
+
+    // The element names of the list rows shown, top to bottom.
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (int row = 6; row < 21; ++row) {
+            std::string name = s.row_text(row).substr(3, 10);
+            name.erase(name.find_last_not_of(' ') + 1);
+            if (!name.empty()) out.push_back(name);
+        }
+        return out;
+    }
+
+    // Reads output until the list shows these names; false at the deadline.
+    bool wait_names(const std::vector<std::string>& want, int timeout_ms = 3000) {
+        for (int waited = 0; waited < timeout_ms; waited += 50) {
+            if (names() == want) return true;
+            s.settle(50);
+        }
+        return names() == want;
+    }
+
+    launcher_stub stub;
+    session s;
+};
+
+using names_list = std::vector<std::string>;
 
 TEST(Fieldsmith, StartsWithTheFilePullDownOpen) {
     launcher_stub stub;
@@ -109,6 +206,210 @@ TEST(Fieldsmith, NewAddSaveAndExitToTheLauncher) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(stub.args(), "$D$\n");
+}
+
+const std::vector<element> three = {
+    {"custno", "Customer number", 'N', "8", "z,zzz,zz9.99", 5},
+    {"cname", "Customer name", 'A', "30", std::string(30, 'x'), 9},
+    {"qty", "Quantity", 'I', "2", "z9", 12},
+};
+
+TEST(Fieldsmith, SaveAsWritesTheListIntoANewFileNumberedFromOne) {
+    project p(three);
+    p.open_cust();
+    ASSERT_TRUE(p.wait_names({"custno", "cname", "qty"})) << p.s.screen_text();
+    const std::string before = file_bytes(p.records() + "/cust.elt");
+
+    p.s.send("F");
+    ASSERT_TRUE(p.s.wait_text("save As")) << p.s.screen_text();
+    p.s.send("A");
+    ASSERT_TRUE(p.s.wait_text("Element File Name :  cust")) << p.s.screen_text();
+    p.s.send(keys::enter);  // the name of the file already there
+    ASSERT_TRUE(p.s.wait_text("Element file cust already exists")) << p.s.screen_text();
+    p.s.send(keys::enter);
+    p.s.settle(200);
+    p.s.send("cust2" + keys::enter);
+    ASSERT_TRUE(p.s.wait_text("cust2.elt")) << p.s.screen_text();
+    p.s.settle(300);
+
+    using id_list = std::vector<std::pair<std::string, int32_t>>;
+    EXPECT_EQ(names_and_ids(p.records() + "/cust2.elt"), (id_list{{"custno", 1}, {"cname", 2}, {"qty", 3}}));
+    EXPECT_EQ(file_bytes(p.records() + "/cust.elt"), before);
+    EXPECT_TRUE(p.wait_names({"custno", "cname", "qty"})) << p.s.screen_text();
+}
+
+TEST(Fieldsmith, CopyRenameAndDeleteActOnTheElementFiles) {
+    project p(three);
+    const std::string cust = p.records() + "/cust.elt";
+    const std::string bytes = file_bytes(cust);
+
+    p.s.send("C");
+    ASSERT_TRUE(p.s.wait_text("Copy:")) << p.s.screen_text();
+    ASSERT_TRUE(p.s.wait_text("CUST")) << p.s.screen_text();
+    p.s.send(keys::enter);
+    ASSERT_TRUE(p.s.wait_text("Copy:  CUST")) << p.s.screen_text();
+    p.s.send("backup" + keys::enter);
+    p.s.settle(300);
+    ASSERT_TRUE(exists(p.records() + "/backup.elt")) << p.s.screen_text();
+    EXPECT_EQ(file_bytes(p.records() + "/backup.elt"), bytes);
+
+    p.s.send("R");
+    ASSERT_TRUE(p.s.wait_text("BACKUP")) << p.s.screen_text();
+    p.s.send(keys::enter);  // BACKUP sorts first
+    ASSERT_TRUE(p.s.wait_text("Rename:  BACKUP")) << p.s.screen_text();
+    p.s.send("archive" + keys::enter);
+    p.s.settle(300);
+    EXPECT_FALSE(exists(p.records() + "/backup.elt"));
+    ASSERT_TRUE(exists(p.records() + "/archive.elt")) << p.s.screen_text();
+    EXPECT_EQ(file_bytes(p.records() + "/archive.elt"), bytes);
+
+    p.s.send("D");
+    ASSERT_TRUE(p.s.wait_text("ARCHIVE")) << p.s.screen_text();
+    p.s.send(" " + keys::enter);  // ARCHIVE marked and accepted
+    p.s.settle(300);
+    EXPECT_FALSE(exists(p.records() + "/archive.elt")) << p.s.screen_text();
+    EXPECT_EQ(file_bytes(cust), bytes);
+}
+
+const std::vector<element> six = {
+    {"custno", "custno", 'N', "8", "z,zzz,zz9.99", 1}, {"cname", "cname", 'A', "30", "xxx", 2},
+    {"code", "code", 'C', "5", "aaaaa", 3},            {"qty", "qty", 'I', "2", "z9", 4},
+    {"notes", "notes", 'E', "1K", "xxx", 5},           {"amount", "amount", 'B', "8", "99999999", 6},
+};
+
+TEST(Fieldsmith, LoadsTheElementsOfOneTypeOrOfALengthRange) {
+    project p(six);
+    p.open_cust();
+    ASSERT_TRUE(p.wait_names({"custno", "cname", "code", "qty", "notes", "amount"})) << p.s.screen_text();
+
+    p.s.send("L");
+    ASSERT_TRUE(p.s.wait_text("Clear")) << p.s.screen_text();
+    p.s.send("T");
+    ASSERT_TRUE(p.s.wait_text("Value :")) << p.s.screen_text();
+    p.s.send("N" + keys::enter);
+    EXPECT_TRUE(p.wait_names({"custno"})) << p.s.screen_text();
+
+    // Lengths 5 to 10: the prompt offers "  1" and "254", typed over from the first position.
+    p.s.send("L");
+    ASSERT_TRUE(p.s.wait_text("High :")) << p.s.screen_text();
+    p.s.send("5" + keys::del + keys::del + keys::enter);
+    p.s.settle(100);
+    p.s.send("10" + keys::del + keys::enter);
+    // A memo's length text "1K" counts as 1 here.
+    EXPECT_TRUE(p.wait_names({"custno", "code", "amount"})) << p.s.screen_text();
+}
+
+TEST(Fieldsmith, SortsByNameTypeAndLengthInBothOrders) {
+    project p({
+        {"b1", "b1", 'N', "8", "z,zzz,zz9.99", 1},
+        {"d1", "d1", 'E', "1K", "xxx", 2},
+        {"a1", "a1", 'A', "30", "xxx", 3},
+        {"c1", "c1", 'I', "2", "z9", 4},
+    });
+    p.open_cust();
+    ASSERT_TRUE(p.wait_names({"b1", "d1", "a1", "c1"})) << p.s.screen_text();
+    const struct {
+        const char* what;
+        std::string item, order;
+        names_list want;
+    } sorts[] = {
+        {"name ascending", "E", "A", {"a1", "b1", "c1", "d1"}},
+        {"name descending", "E", "D", {"d1", "c1", "b1", "a1"}},
+        {"type ascending", "T", "A", {"a1", "d1", "c1", "b1"}},
+        {"type descending", "T", "D", {"b1", "c1", "d1", "a1"}},
+        {"length ascending: a memo counts 1024", "L", "A", {"c1", "b1", "a1", "d1"}},
+        {"length descending", "L", "D", {"d1", "a1", "b1", "c1"}},
+    };
+    p.s.send("S");
+    ASSERT_TRUE(p.s.wait_text("Element Name│")) << p.s.screen_text();
+    for (const auto& c : sorts) {
+        p.s.send(c.item);
+        ASSERT_TRUE(p.s.wait_text("Descending")) << c.what << "\n" << p.s.screen_text();
+        p.s.send(c.order);
+        EXPECT_TRUE(p.wait_names(c.want)) << c.what << "\n" << p.s.screen_text();
+    }
+    // Sorting is no change: leaving asks only whether to exit. (Esc and a letter sent together
+    // are Alt and the letter.)
+    p.s.send(keys::esc);
+    p.s.settle(100);
+    p.s.send("F");
+    ASSERT_TRUE(p.s.wait_text("eXit")) << p.s.screen_text();
+    p.s.send("X");
+    EXPECT_TRUE(p.s.wait_text("Exit Element Definition ?")) << p.s.screen_text();
+}
+
+TEST(Fieldsmith, ExitWithChangesAsksToSaveCancelStaysYesSavesAndLeaves) {
+    project p(three);
+    p.open_cust();
+    // The bar stands on Maintenance: Enter browses, D marks the first element deleted.
+    p.s.send(keys::enter);
+    ASSERT_TRUE(p.s.wait_text("F6 Del")) << p.s.screen_text();
+    p.s.send("D");
+    p.s.settle(100);
+    p.s.send(keys::esc);
+    p.s.settle(100);
+    p.s.send("F");
+    ASSERT_TRUE(p.s.wait_text("eXit")) << p.s.screen_text();
+    p.s.send("X");
+    ASSERT_TRUE(p.s.wait_text("Save Changes ?")) << p.s.screen_text();
+    EXPECT_TRUE(p.s.wait_text("Yes  No  Cancel")) << p.s.screen_text();
+    p.s.send("C");
+    p.s.settle(300);
+    EXPECT_EQ(p.s.screen_text().find("Save Changes ?"), std::string::npos) << p.s.screen_text();
+    EXPECT_EQ(p.s.wait_exit(100), -1);  // still running
+    EXPECT_EQ(file_bytes(p.records() + "/cust.elt")[136], 0);
+
+    p.s.send("X");
+    ASSERT_TRUE(p.s.wait_text("Save Changes ?")) << p.s.screen_text();
+    p.s.send("Y");
+    const int status = p.s.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(p.stub.args(), "$D$\n");
+    // The delete mark went to the file; the element goes at the next load.
+    const std::string saved = file_bytes(p.records() + "/cust.elt");
+    ASSERT_EQ(saved.size(), 3u * 138);
+    EXPECT_EQ(saved[136], 1);
+    EXPECT_EQ(saved[138 + 136], 0);
+}
+
+TEST(Fieldsmith, ExitWithoutChangesAsksToExitAndNoStays) {
+    project p(three);
+    p.open_cust();
+    p.s.send("F");
+    ASSERT_TRUE(p.s.wait_text("eXit")) << p.s.screen_text();
+    p.s.send("X");
+    ASSERT_TRUE(p.s.wait_text("Exit Element Definition ?")) << p.s.screen_text();
+    p.s.send("N");
+    p.s.settle(300);
+    EXPECT_EQ(p.s.screen_text().find("Exit Element Definition ?"), std::string::npos);
+    EXPECT_EQ(p.s.wait_exit(100), -1);
+
+    p.s.send("X");
+    ASSERT_TRUE(p.s.wait_text("Exit Element Definition ?")) << p.s.screen_text();
+    p.s.send("Y");
+    const int status = p.s.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(p.stub.args(), "$D$\n");
+}
+
+TEST(Fieldsmith, MouseOpensAFileAndSortsIt) {
+    project p(three);
+    // Screen rows and columns here are 1-based, as the terminal reports them.
+    p.s.click(4, 5);  // "Open ..." of the File pull-down
+    ASSERT_TRUE(p.s.wait_text("CUST")) << p.s.screen_text();
+    p.s.settle(100);
+    p.s.click(6, 12);  // CUST in the chooser
+    ASSERT_TRUE(p.s.wait_text("cust.elt")) << p.s.screen_text();
+    ASSERT_TRUE(p.wait_names({"custno", "cname", "qty"})) << p.s.screen_text();
+
+    p.s.click(2, 24);  // " Sort " on the bar
+    ASSERT_TRUE(p.s.wait_text("Element Name│")) << p.s.screen_text();
+    p.s.click(4, 25);  // "Element Name"
+    ASSERT_TRUE(p.s.wait_text("Descending")) << p.s.screen_text();
+    p.s.click(7, 46);  // "Descending"
+    EXPECT_TRUE(p.wait_names({"qty", "custno", "cname"})) << p.s.screen_text();
 }
 
 }  // namespace

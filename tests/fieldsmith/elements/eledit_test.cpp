@@ -157,6 +157,19 @@ TEST_F(ElementList, EscInTheDescriptionOfANewElementRemovesItsRow) {
     EXPECT_EQ(row_text(8, 2, 40), std::string(40, ' '));
 }
 
+// The editor shows a mask field as wide as its length, up to the screen's edge; once the
+// element is stored the row shows the mask in its 20 columns and nothing past them.
+TEST_F(ElementList, AWideMaskLeavesNothingPastItsColumns) {
+    empty_list();
+    // A second free-text element is abandoned in its mask step.
+    press({"notes", K_ENTER, K_ENTER, "E", K_ENTER, K_ENTER, "memo", K_ENTER, K_ENTER, "E",
+           K_ENTER, K_ESC});
+    run_lst();
+    EXPECT_EQ(names(), std::vector<std::string>{"notes"});
+    EXPECT_EQ(row_text(7, 60, 21), std::string(20, 'x') + " ");
+    EXPECT_EQ(row_text(8, 2, 79), std::string(79, ' '));
+}
+
 TEST_F(ElementList, DuplicateNameIsRefused) {
     load({element("cust", 'A', "10", "xxxxxxxxxx", 1)});
     press({"A", "cust", K_ENTER, "city", K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ESC, K_ESC});
