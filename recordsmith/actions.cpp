@@ -18,6 +18,7 @@
 #include "recordsmith/cgen.h"
 #include "recordsmith/fieldlist.h"
 #include "recordsmith/header.h"
+#include "recordsmith/keys.h"
 #include "recordsmith/tblfile.h"
 #include "recordsmith/tblstate.h"
 #include "screen/boxes.h"
@@ -54,7 +55,8 @@ void dialog_keys() {
 void set_actions() {
     bar_acts[BAR_FILE] = submenu_only;
     bar_acts[BAR_MAINT] = act_maintenance;
-    // Document, Keys, Import and Export join with their own modules.
+    bar_acts[BAR_KEYS] = act_keys;
+    // Document, Import and Export join with their own modules.
     file_acts[FILE_OPEN] = act_open;
     file_acts[FILE_NEW] = act_new;
     file_acts[FILE_SAVE] = act_save;
@@ -227,9 +229,20 @@ void act_maintenance() {
     lst_row = lst_ctl.lstrow_1;
     tbl_changed = 1;
     if (find_w(&picker_handle)) remove_w(&picker_handle);
-    if (find_w(&keywin_handle)) remove_w(&keywin_handle);
+    close_keywin();
     select_w(&main_handle);
     show_counts();
+    idle_keys();
+}
+
+void act_keys() {
+    if (need_table()) return;
+    if (lst_slots[FIELD_SLOT].first) {
+        new_segkey();
+        close_keywin();
+        select_w(&main_handle);
+        count_fields();
+    }
     idle_keys();
 }
 

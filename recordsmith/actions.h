@@ -25,6 +25,7 @@ void act_copy();
 void act_rename();
 void act_delete();
 void act_maintenance();
+void act_keys();
 void act_shell();
 void act_exit();
 

@@ -13,6 +13,7 @@
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "records/types.h"
+#include "recordsmith/keys.h"
 #include "recordsmith/srcwrite.h"
 
 namespace korva {
@@ -50,8 +51,6 @@ const ctype* ctype_of(char letter) {
         if (t.letter == letter) return &t;
     return nullptr;
 }
-
-bool is_segkey(const fldrec* r) { return r->name && std::strncmp(r->name, "SegKey", 6) == 0; }
 
 std::string cut(const char* s, size_t n) { return std::string(s ? s : "", len_max(s, n)); }
 
@@ -313,7 +312,9 @@ std::vector<const fldrec*> header_items() {
     lst_current = 1;
     for (void* p = lst_first_shown(); p; p = lst_next_shown()) {
         const auto* r = static_cast<const fldrec*>(p);
-        if (!r->mark) items.push_back(r);
+        // A segmented key whose field is gone would make the program read a field the record
+        // does not have: it is left out (gen_header tells the user which key lost a segment).
+        if (!r->mark && segkey_lost_segment(r) < 0) items.push_back(r);
     }
     lst_current = saved;
     // A stable insertion by segment count: the order a save gives the list.
@@ -375,6 +376,7 @@ int gen_header(char* name) {
     const std::string file = std::string(name) + ".th";
     dos_stream* out = dos_fopen(dir_file(file.c_str(), DIR_SOURCE), "wb");
     if (!out) return 0;
+    report_lost_segments();
     write_header(out, name, items);
     return dos_fclose(out) == 0 ? 1 : 0;
 }

@@ -11,9 +11,10 @@
 
 namespace korva {
 
-// The items a header is made of: the shown records of list slot 1 that are not marked deleted,
-// ordered as a save orders them (plain fields first, then segmented keys by ascending segment
-// count, keeping the list order within each group). The current list slot is kept.
+// The items a header is made of: the shown records of list slot 1 that are not marked deleted
+// (and no segmented key that lost a segment's field), ordered as a save orders them (plain
+// fields first, then segmented keys by ascending segment count, keeping the list order within
+// each group). The current list slot is kept.
 std::vector<const fldrec*> header_items();
 
 // The first reason why the items cannot become compilable C, or an empty text: a field whose
@@ -25,7 +26,8 @@ void write_header(dos_stream* out, const char* name, const std::vector<const fld
 
 // Lower-cases name in place and writes name.th into the source directory from the field list.
 // A file that cannot be created is skipped silently; items that cannot become C are reported in
-// an error box and no file is written. Returns 1 when the header was written.
+// an error box and no file is written. A segmented key left out for a lost segment is named in
+// an error box. Returns 1 when the header was written.
 int gen_header(char* name);
 
 }  // namespace korva

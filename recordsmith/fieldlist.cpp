@@ -20,6 +20,7 @@
 #include "platform/dosfile.h"
 #include "records/seldialog.h"
 #include "recordsmith/actions.h"
+#include "recordsmith/keys.h"
 #include "recordsmith/tblfile.h"
 #include "recordsmith/tblstate.h"
 #include "screen/boxes.h"
@@ -132,10 +133,6 @@ void put_row(int row, const std::vector<uint8_t>& cells) {
         put_w(row, static_cast<int>(i / 2) + 1, cells[i + 1], cells[i]);
 }
 
-void close_segkey_window() {
-    if (find_w(&keywin_handle)) remove_w(&keywin_handle);
-}
-
 int run_key(inpfld* f) {
     get_field(f, K_TAB, K_ESC, 0);
     return lastkey;
@@ -213,7 +210,8 @@ void fields_setup() {
     lst_ctl.del_lst = toggle_deleted;
     lst_ctl.ord_lst = [] {};
     lst_ctl.inv_lst = define_elements;
-    // The current-item and F4 calls of the segmented keys join with the keys' own module.
+    lst_ctl.cur_lst = show_segkey;
+    lst_ctl.key_lst = key_of_field;
 }
 
 void elements_setup() {
@@ -313,7 +311,7 @@ void* add_field(int16_t row, void*) {
         return nullptr;
     }
     add_running = 1;
-    close_segkey_window();
+    close_keywin();
     open_picker();
     select_w(&picker_handle);
     keys_w(K_F1, key_labels[LBL_HELP], ' ', key_labels[LBL_SELECT], K_ESC, key_labels[LBL_EXIT], 0);
@@ -374,8 +372,10 @@ void* change_field(int16_t row, void* rec) {
             key = edit_description(row, r);
         } else if (step == 1) {
             if (r->keytype == 'N') key = edit_occurrences(row, r);
-        } else if (r->segs > '0') {
-            // Segmented keys are edited by the keys' own dialog.
+        } else if (r->segs > '0' || is_segkey(r)) {
+            // A segmented key's step is its segments; a key whose segments are all gone has
+            // nothing to edit and never becomes a plain field's key type.
+            key_of_field(row, r);
         } else if (r->occ == 1) {
             key = edit_key_type(row, r);
         }
@@ -392,7 +392,11 @@ void* change_field(int16_t row, void* rec) {
 void toggle_deleted(int16_t, void* rec) {
     if (!rec) return;
     fldrec* r = R(rec);
-    r->mark = r->mark ? 0 : 1;
+    // A segmented key that lost all its segments stays deleted: it has nothing to count or save.
+    if (is_segkey(r) && r->segs == '0')
+        r->mark = 1;
+    else
+        r->mark = r->mark ? 0 : 1;
     show_counts();
     tbl_changed = 1;
 }

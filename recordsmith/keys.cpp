@@ -321,7 +321,7 @@ void show_segkey(int16_t, void* rec) {
 void key_of_field(int16_t row, void* rec) {
     auto* r = static_cast<fldrec*>(rec);
     if (!r) return;
-    if (r->segs == '0') {
+    if (r->segs == '0' && !is_segkey(r)) {
         if (r->occ != 1 || r->type == 'E') return;
         creat_w(row >= 19 ? row - 5 : row + 1, 67, 5, 12);
         frame_w(frame_style, 5);

@@ -1,13 +1,16 @@
 // recordsmith on a pseudo-terminal, driven as a user drives it: the start-up screen, table
 // actions refused while no table is loaded, a new table made from an element file, given a
 // unique key and saved (the table file byte for byte, the generated header compiled by gcc),
-// opened again, the key rule at eXit, elements defined with F2 from inside the field list, and
-// eXit handing over to a stand-in launcher that records its arguments.
+// opened again, a segmented key made by Keys with a substring chosen on the ruler (in the table
+// file, the header and a program gcc builds from it) and edited again with F4, the key rule at
+// eXit, elements defined with F2 from inside the field list, and eXit handing over to a
+// stand-in launcher that records its arguments.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -93,6 +96,40 @@ bytes table_field(uint32_t id, uint16_t seq, const std::string& desc, char keyty
     b[56] = ' ';
     b[57] = '0';
     return b;
+}
+
+// A field record of a table file for a segmented key over (element id, start, length)
+// segments, with the description that Keys gives it.
+struct segment {
+    uint32_t id;
+    uint16_t start, len;
+};
+bytes table_segkey(uint16_t seq, char keytype, const std::vector<segment>& segs) {
+    bytes b(78, 0);
+    for (size_t i = 0; i < segs.size(); ++i) {
+        put_u32(b, 4 * i, segs[i].id);
+        put_u16(b, 58 + 2 * i, segs[i].start);
+        put_u16(b, 68 + 2 * i, segs[i].len);
+    }
+    put_u16(b, 20, seq);
+    put_u16(b, 22, 1);
+    put_text(b, 24, "Segmented Key");
+    b[55] = uint8_t(keytype);
+    b[56] = 'A';
+    b[57] = uint8_t('0' + segs.size());
+    return b;
+}
+
+// A generated header's text with its CR LF line ends as LF alone.
+std::string without_cr(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+    return s;
+}
+
+bytes join(const std::vector<bytes>& parts) {
+    bytes all;
+    for (const bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
 }
 
 bytes file_bytes(const fs::path& p) {
@@ -199,9 +236,9 @@ TEST_F(Recordsmith, StartsWithTheFilePullDownOpenUnderTheTitle) {
     const std::string title = s.row_text(0);
     EXPECT_EQ(title.find("Table Definition: "), 1u) << title;
     EXPECT_EQ(title.find("KORVA  2.0"), 69u) << title;
-    // Document and Keys join with their own modules; the rest of the shared bar is not offered.
-    EXPECT_EQ(s.row_text(1).substr(0, 20), " File   Maintenance ") << s.row_text(1);
-    EXPECT_EQ(s.row_text(1).find_first_not_of(' ', 19), std::string::npos) << s.row_text(1);
+    // Document joins with its own module; the rest of the shared bar is not offered.
+    EXPECT_EQ(s.row_text(1).substr(0, 27), " File   Maintenance   Keys ") << s.row_text(1);
+    EXPECT_EQ(s.row_text(1).find_first_not_of(' ', 26), std::string::npos) << s.row_text(1);
     for (const char* item : {"New ...", "Save", "save As ...", "Copy ...", "Rename ...", "Delete ...",
                              "Header ...", "sheLl", "eXit"})
         EXPECT_NE(s.screen_text().find(item), std::string::npos) << item;
@@ -394,6 +431,131 @@ TEST_F(Recordsmith, F2DefinesAnElementAndTheTableComesBack) {
     esc(s);
     step(s, "F", "Open ...");
     step(s, "X", "At least one field");
+}
+
+TEST_F(Recordsmith, KeysMakesASegmentedKeyThatReachesTheTableFileAndTheHeader) {
+    session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_table(s, "shop");
+    add_first_fields(s, 2);
+    EXPECT_EQ(s.row_text(1).substr(0, 27), " File   Maintenance   Keys ") << s.row_text(1);
+
+    // Keys: a new SegKey1 at the end of the list, its window with five empty slots and the
+    // segment picker open at once over the two fields, in name order.
+    step(s, "K", "Key:  Segmented Key");
+    ASSERT_TRUE(s.wait_text("Seg5:")) << s.screen_text();
+    EXPECT_NE(field_row(s, "SegKey1").find("Segmented Key"), std::string::npos) << s.screen_text();
+    const size_t picker = s.screen_text().find(" balance    \xE2\x94\x82");
+    EXPECT_NE(picker, std::string::npos) << s.screen_text();
+    EXPECT_LT(picker, s.screen_text().find(" custno     \xE2\x94\x82")) << s.screen_text();
+
+    // Slot 1: custno, a substring from its second to its fourth character on the ruler.
+    step(s, keys::down + keys::enter, "Key Substring Selection");
+    EXPECT_TRUE(s.wait_text("custno : length 6")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("Press <ENTER> for start of key")) << s.screen_text();
+    step(s, keys::right + keys::enter, "Press <ENTER> for end of key");
+    step(s, keys::left + keys::left + keys::enter, "Seg1: custno     Start:   2 Len:   3");
+    // Slot 2: balance, a whole numeric field, shown by its type letter.
+    step(s, keys::enter, " balance    \xE2\x94\x82");  // the picker again, for slot 2
+    step(s, keys::enter, "Seg2: balance     Type:   N Len:   8");
+    EXPECT_TRUE(s.wait_text("Type: Duplicate          Length:  11")) << s.screen_text();
+    // Esc ends the slots; the key becomes unique.
+    esc(s);
+    ASSERT_TRUE(s.wait_text("Key Type")) << s.screen_text();
+    s.send(keys::up + keys::enter);
+    ASSERT_TRUE(s.wait_text("F1 Help Enter Invoke")) << s.screen_text();
+    EXPECT_EQ(s.screen_text().find("Key:  Segmented Key"), std::string::npos) << s.screen_text();
+    EXPECT_EQ(field_row(s, "SegKey1"),
+              "SegKey1     Segmented Key                        11                  1   U   ");
+    EXPECT_NE(s.row_text(0).find("Fields: 2"), std::string::npos) << s.row_text(0);
+
+    // Save: the plain fields, then the segmented key; its segments as chosen.
+    s.send("F");
+    step(s, "S", "Open ...");
+    const fs::path th = fs::path(s.folder()) / "src/shop.th";
+    for (int i = 0; i < 50 && !fs::exists(th); ++i) s.settle(100);
+    EXPECT_EQ(file_bytes(records(s) / "shop.tbl"),
+              join({table_header("cust", "shop TABLE", 3, 2, 14),
+                    table_field(1, 1, "Customer number", 'N'), table_field(2, 2, "Balance owing", 'N'),
+                    table_segkey(3, 'U', {{1, 1, 3}, {2, 0, 8}})}));
+
+    // The header's key table and keyoffset function carry the key.
+    const std::string text = without_cr(file_text(th));
+    EXPECT_NE(text.find("\n   { 2, UNQ,  0, 0, 0, 0, 0,    3,   8,   0,   0,   0,    0,   1,   0,   0,   0 },\n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("\n#define KEYS_SHOP 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n#define KEY_UNQ_SHOP 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n   \"Segmented Key\",\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n   shop_key[0].segstart[0] = (int) (tmprec->custno - (char *)tmprec) + 1;\n"
+                        "   shop_key[0].segstart[1] = (int) ((char *)&tmprec->balance - (char *)tmprec);\n}"),
+              std::string::npos) << text;
+
+    // gcc compiles it, and the segment starts are where the structure has the bytes.
+    if (std::system("gcc --version >/dev/null 2>&1") == 0) {
+        const fs::path src = fs::path(s.folder()) / "src";
+        std::ofstream(src / "check.c") << R"(#include <stddef.h>
+#include "records/dbinfo.h"
+#include "shop.th"
+int main(void)
+{
+    struct shop_def rec;
+    shop_fldoffset(&rec);
+    shop_keyoffset(&rec);
+    return !(KEYS_SHOP == 1 && KEY_UNQ_SHOP == 1 && shop_key[0].segcnt == 2 &&
+             shop_key[0].keytype == UNQ &&
+             shop_key[0].segstart[0] == offsetof(struct shop_def, custno) + 1 &&
+             shop_key[0].segstart[1] == offsetof(struct shop_def, balance) &&
+             shop_key[0].seglen[0] == 3 && shop_key[0].seglen[1] == 8 &&
+             shop_key[0].segfld[0] == 0 && shop_key[0].segfld[1] == 1 &&
+             shop_key[1].segcnt == -1);
+}
+)";
+        const std::string cmd = "cd " + src.string() +
+                                " && gcc -std=gnu17 -Wall -Wno-missing-braces -Werror -I" + KORVA_SOURCE_DIR +
+                                "/lib -I. -o check check.c > gcc.log 2>&1 && ./check";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << file_text(src / "gcc.log");
+    }
+
+    // Maintenance on the loaded table: the key's window follows the cursor onto SegKey1.
+    esc(s);
+    step(s, "M", "F2 Add Element");
+    s.send(keys::down + keys::down);
+    ASSERT_TRUE(s.wait_text("Seg1: custno     Start:   2 Len:   3")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("Type: Unique             Length:  11")) << s.screen_text();
+    EXPECT_EQ(s.screen_text().find("Seg3:"), std::string::npos) << s.screen_text();
+    // F4 edits it in five slots; F3 on slot 1 opens the ruler on the segment as it is, and
+    // Enter twice keeps its start and takes it to the field's end.
+    step(s, keys::f(4), "Seg5:");
+    step(s, keys::f(3), "Key Substring Selection");
+    step(s, keys::enter, "Press <ENTER> for end of key");
+    step(s, keys::enter, "Seg1: custno     Start:   2 Len:   5");
+    esc(s);  // the slots
+    ASSERT_TRUE(s.wait_text("Key Type")) << s.screen_text();
+    esc(s);  // the key keeps its type
+    ASSERT_TRUE(s.wait_text("F2 Add Element")) << s.screen_text();
+    EXPECT_EQ(field_row(s, "SegKey1").substr(0, 51),
+              "SegKey1     Segmented Key                        13") << s.screen_text();
+    // F4 on a plain field: the Key Type choice, opening on Duplicate.
+    s.send(keys::up);
+    s.settle(150);
+    step(s, keys::f(4), "Not a Key");
+    step(s, keys::enter, "F2 Add Element");
+    EXPECT_EQ(field_row(s, "balance").substr(69), "1   D   ") << s.screen_text();
+    esc(s);
+    ASSERT_TRUE(s.wait_text("F1 Help Enter Invoke")) << s.screen_text();
+
+    // Saved again: balance is a key of its own now, and the segment is longer.
+    fs::remove(th);
+    s.send("F");
+    step(s, "S", "Open ...");
+    for (int i = 0; i < 50 && !fs::exists(th); ++i) s.settle(100);
+    EXPECT_EQ(file_bytes(records(s) / "shop.tbl"),
+              join({table_header("cust", "shop TABLE", 3, 2, 14),
+                    table_field(1, 1, "Customer number", 'N'), table_field(2, 2, "Balance owing", 'D'),
+                    table_segkey(3, 'U', {{1, 1, 5}, {2, 0, 8}})}));
+    const std::string again = without_cr(file_text(th));
+    EXPECT_NE(again.find("\n#define KEYS_SHOP 2\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("\n#define KEY_UNQ_SHOP 2\n"), std::string::npos) << again;
 }
 
 TEST_F(Recordsmith, ExitWithoutATableAsksAndStartsTheLauncher) {

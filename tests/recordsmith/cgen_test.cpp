@@ -280,6 +280,29 @@ TEST_F(CgenTest, DeletedFieldsAreLeftOut) {
     EXPECT_TRUE(has_line(t, "#define KEYS_DEL 1"));
 }
 
+TEST_F(CgenTest, ASegmentedKeyThatLostAFieldIsLeftOutAndNamed) {
+    gen_opts[6] = 0;
+    set_fields({make_field({"code", 'A', "4", "XXXX", "", 1, 1, 'U'}),
+                make_field({"gone", 'A', "6", "XXXXXX", "", 2}),
+                make_field({"price", 'N', "8", "z9", "", 3}),
+                make_segkey("SegKey1", "Lost one", 'D', {{1, 0, 2}, {2, 0, 6}}),
+                make_segkey("SegKey2", "Kept one", 'U', {{1, 1, 3}, {3, 0, 8}})});
+    lst_current = 1;
+    lst_first();
+    static_cast<fldrec*>(lst_next())->mark = 1;
+    lst_cursor1->hide = 1;
+    const std::string t = generate("lost");
+    ASSERT_EQ(boxes, std::vector<std::string>{
+                         "Segmented Key SegKey1 lost segment 2: its field is no longer in the Table"});
+    EXPECT_EQ(t.find("Lost one"), std::string::npos);
+    EXPECT_TRUE(has_line(t, "#define KEYS_LOST 2"));
+    EXPECT_TRUE(has_line(t, "#define KEY_UNQ_LOST 1"));
+    EXPECT_TRUE(has_line(t, "   { 2, UNQ,  0, 0, 0, 0, 0,    3,   8,   0,   0,   0,    0,   1,   0,   0,   0 },"));
+    EXPECT_TRUE(has_line(t, "   lost_key[1].segstart[0] = (int) (tmprec->code - (char *)tmprec) + 1;"));
+    EXPECT_TRUE(has_line(t, "   lost_key[1].segstart[1] = (int) ((char *)&tmprec->price - (char *)tmprec);"));
+    EXPECT_EQ(t.find("lost_key[2]"), std::string::npos);
+}
+
 TEST_F(CgenTest, ATypeWithoutACFormStopsWithAMessageAndKeepsTheOldHeader) {
     {
         std::ofstream old("src/bad.th");

@@ -18,6 +18,7 @@
 #include "foundation/memory.h"
 #include "menus/listview.h"
 #include "platform/console.h"
+#include "recordsmith/fieldlist.h"
 #include "recordsmith/keys.h"
 #include "recordsmith/tblfile.h"
 #include "recordsmith/tblstate.h"
@@ -321,6 +322,37 @@ TEST_F(SegKeyTest, DeletingEverySegmentMarksTheKeyDeleted) {
     EXPECT_EQ(k->segs, '0');
     EXPECT_EQ(k->mark, 1);
     EXPECT_EQ(lst_slots[FIELD_SLOT].first->next->next->next->hide, 1);
+}
+
+TEST_F(SegKeyTest, AKeyWithNoSegmentLeftStaysDeletedAndHasNothingToEdit) {
+    table(three_fields, {segkey('U', {{1, 0, 6}})});
+    fldrec* k = last_record();
+    press({K_F6, 'Y', K_ESC});
+    key_of_field(10, k);
+    ASSERT_EQ(k->mark, 1);
+    // Delete again in the browse: the key stays out of the counts and the file.
+    toggle_deleted(10, k);
+    EXPECT_EQ(k->mark, 1);
+    // F4 and the change step find no segments and no key type to choose: no window opens
+    // and no key is read.
+    tbl_changed = 0;
+    press({K_ENTER});
+    key_of_field(10, k);
+    EXPECT_EQ(get_key(), K_ENTER);
+    EXPECT_EQ(k->keytype, 'U');
+    EXPECT_EQ(tbl_changed, 0);
+    // A plain field toggles as before.
+    fldrec* f = records()[0];
+    toggle_deleted(7, f);
+    EXPECT_EQ(f->mark, 1);
+    toggle_deleted(7, f);
+    EXPECT_EQ(f->mark, 0);
+}
+
+TEST_F(SegKeyTest, TheFieldListCallsTheKeysForTheCurrentItemAndF4) {
+    fields_setup();
+    EXPECT_EQ(lst_ctl.cur_lst, &show_segkey);
+    EXPECT_EQ(lst_ctl.key_lst, &key_of_field);
 }
 
 TEST_F(SegKeyTest, RefusedEditPutsTheKeyBack) {

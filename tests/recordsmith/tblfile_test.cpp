@@ -131,7 +131,12 @@ TEST_F(TblFileTest, SaveWritesFieldsThenSegmentedKeysBySegmentCount) {
     lst_next();
     static_cast<fldrec*>(lst_next())->mark = 1;
     ASSERT_EQ(save_table(1), 1);
-    EXPECT_TRUE(boxes.empty());
+    // Both keys use the deleted field: the table file keeps them, the header leaves them out
+    // and says so.
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "Segmented Key SegKey2 lost segment 2: its field is no longer in the Table",
+                         "Segmented Key SegKey1 lost segment 2: its field is no longer in the Table"}));
+    EXPECT_NE(file_text("src/shop.th").find("#define KEYS_SHOP 1\r\n"), std::string::npos);
     EXPECT_EQ(file_bytes("records/shop.tbl"),
               join({header_record("shop", "shop TABLE", '8', 4, 2, 38, "240101", "240102"),
                     field_record({{1, 0, 0}}, 1, 3, "Item code", 'N', '0'),
