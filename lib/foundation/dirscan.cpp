@@ -17,7 +17,9 @@ std::string upper_of(const char* s) {
     return u;
 }
 
+// The path of a name found in dir; an empty directory is the current one, as for the search.
 std::string in_dir(const std::string& dir, const char* name) {
+    if (dir.empty()) return name;
     std::string p = dir;
     add_bslash(p);
     return p + name;

@@ -174,8 +174,13 @@ bool name_char(unsigned char c) {
 }
 
 // The 11 characters of a directory entry for a name or a pattern.
+// "." and ".." stand in the name part of their entries, as DOS stores them.
 void entry_form(const char* s, char out[11]) {
     std::memset(out, ' ', 11);
+    if (!std::strcmp(s, ".") || !std::strcmp(s, "..")) {
+        std::memcpy(out, s, std::strlen(s));
+        return;
+    }
     const char* p = s;
     int i = 0;
     for (; *p && *p != '.'; ++p) {

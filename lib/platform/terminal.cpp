@@ -340,9 +340,10 @@ void terminal_open() {
         }
     }
     install_handlers();
+    // Marked before the modes change, so that a signal arriving in between still gives them back.
+    modes_taken = 1;
     const termios raw = raw_modes(saved_modes);
     tcsetattr(TTY_IN, TCSADRAIN, &raw);
-    modes_taken = 1;
     if (handed) {
         tty.rs = render_state{};  // the screen shows the cells; colours and cursor are unknown
     } else {

@@ -148,6 +148,21 @@ TEST_F(DirScan, NextBasefileStartsOverForAnotherRequestOrAfterStopping) {
     EXPECT_EQ(w.next(), nullptr);
 }
 
+TEST_F(DirScan, EmptyDirectoryIsTheCurrentOne) {
+    touch("MENU1.MNU");
+    touch("menu1.mxt");
+    fs::create_directory(root / "sub");
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    const int16_t h = list_dir("", "*.*", 3);
+    const names listed = h >= 0 ? items(h) : names{};
+    if (h >= 0) slist_free(h);
+    const names walked = walk("", "MENU1");
+    fs::current_path(before);
+    EXPECT_EQ(listed, (names{"MENU1.MNU", "MENU1.MXT", "../", "SUB/"}));
+    EXPECT_EQ(walked, (names{"MENU1.MNU", "MENU1.MXT"}));
+}
+
 TEST_F(DirScan, RenamingDuringTheWalkStillVisitsEachFileOnce) {
     touch("CUST.TBL");
     touch("CUST.TH");

@@ -286,6 +286,11 @@ TEST(DosMatch, WildcardsAsDos) {
         {"*.TBL", "a.tbl", true},       // no case
         {"*.TBL", "A.TB", false},
         {"*.TBL", "..", false},
+        {"*", "..", true},              // "." and ".." stand in the name part of their entries
+        {"*", ".", true},
+        {"??", "..", true},
+        {"?", "..", false},
+        {"..", "..", true},
         {"*", "README", true},
         {"*", "A.TBL", false},          // '*' alone leaves the extension blank
         {"A?.TBL", "A.TBL", true},      // '?' also matches the padding
