@@ -263,6 +263,9 @@ TEST_P(ArrowMoves, GoWhereTheyShould) {
 const std::vector<std::pair<int, int>> column = {{2, 1}, {4, 1}, {6, 1}, {3, 10}};
 const std::vector<std::pair<int, int>> one_row = {{1, 1}, {1, 5}, {1, 9}};
 const std::vector<std::pair<int, int>> grid = {{1, 1}, {1, 9}, {2, 1}, {2, 9}};
+// Two options on one row below the first: one in its column, or neither.
+const std::vector<std::pair<int, int>> tie_own = {{2, 5}, {4, 1}, {4, 5}};
+const std::vector<std::pair<int, int>> tie_other = {{2, 5}, {4, 1}, {4, 9}};
 constexpr uint16_t UP = 0x4800, DOWN = 0x5000, LEFT = 0x4B00, RIGHT = 0x4D00;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,7 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
                       move_case{"left_wraps_to_right_most", one_row, 0, LEFT, 2},
                       move_case{"alone_on_row_left_steps_index", column, 1, LEFT, 0},
                       move_case{"grid_down_keeps_column", grid, 1, DOWN, 3},
-                      move_case{"grid_right_on_row", grid, 2, RIGHT, 3}),
+                      move_case{"grid_right_on_row", grid, 2, RIGHT, 3},
+                      move_case{"grid_up_wraps_within_own_column", grid, 1, UP, 3},
+                      move_case{"equal_rows_own_column_first", tie_own, 0, DOWN, 2},
+                      move_case{"equal_rows_earlier_option_first", tie_other, 0, DOWN, 1},
+                      move_case{"down_from_bottom_row_wraps_to_top_most", tie_other, 1, DOWN, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

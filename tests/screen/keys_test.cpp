@@ -42,6 +42,37 @@ INSTANTIATE_TEST_SUITE_P(
         bios_case{"ctrl_c_repaints", 0x2E, 3, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The scan codes of the PC keyboard, worked out from its layout rather than copied from the
+// table: Alt with a letter gives the scan code of the letter's key, the function-key blocks
+// run on from their first codes.
+TEST_F(ScreenTest, KeyboardLayoutGivesEveryNamedKey) {
+    const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    const uint8_t first_scan[] = {0x10, 0x1E, 0x2C};
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; rows[r][i]; ++i) {
+            const char letter = rows[r][i];
+            EXPECT_EQ(map_bios_key(0, static_cast<uint8_t>(first_scan[r] + i)), K_ALTA + letter - 'A')
+                << "Alt" << letter;
+        }
+    struct block {
+        const char* name;
+        int first_code, count;
+        uint8_t first_scan;
+    };
+    const block blocks[] = {
+        {"F1-F10", K_F1, 10, 0x3B},
+        {"AltF1-AltF10", K_ALTF1, 10, 0x68},
+        {"^F1-^F10", K_CTLF1, 10, 0x5E},
+        {"Alt1-Alt0, Alt-, Alt=", K_ALT1, 12, 0x78},
+    };
+    for (const block& b : blocks)
+        for (int i = 0; i < b.count; ++i)
+            EXPECT_EQ(map_bios_key(0, static_cast<uint8_t>(b.first_scan + i)), b.first_code + i)
+                << b.name << " +" << i;
+    // Codes that no key gives have no scan code.
+    for (int code : {K_BTAB, K_F13, K_F20, K_CTLA}) EXPECT_EQ(scan_codes[code - K_ENTER], 0) << code;
+}
+
 TEST_F(ScreenTest, RemappedKeysAndTheirNames) {
     key_remap[K_F2 - K_NONE] = K_F1;  // F2 gives F1
     EXPECT_EQ(map_bios_key(0, 0x3C), K_F1);
