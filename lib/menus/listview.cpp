@@ -330,11 +330,16 @@ bool holds(const lsthead* h, const lstnode* x) {
 
 void key_invoke(browse& b) {
     if (!lst_ctl.inv_lst) return;
+    // The callback runs on a level of its own that is also the hit floor; the floor the
+    // browse had comes back with the level, also when the callback registered no region (then
+    // dropping the level would leave the floor above the browse's rows).
+    const int16_t floor = zone_floor;
     ++zone_level;
     hit_floor(zone_level);
     lst_ctl.inv_lst(lst_row, b.cur->data);
     drop_regions(zone_level);
     --zone_level;
+    hit_floor(floor);
     // The callback may have built the list anew (the table program reloads its table after
     // defining elements): then the current node is taken again from the top node and the row,
     // and the anchor, gone with its node, is forgotten.

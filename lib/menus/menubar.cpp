@@ -469,10 +469,15 @@ int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16
         menuitem& it = items[m.cur];
         if (it.action) {
             if (close_first) {
-                m.close();
+                // The window goes before the action, but this menu's region level (and, in
+                // one-shot mode, its hit floor) stays raised until the action has run.
+                remove_w(m.handle);
+                free(m.opts);
+                m.opts = nullptr;
                 cursor_shape(CURSOR_NORMAL);
                 it.action();
                 if (from_bar) select_bar();
+                m.close(false);
                 if (menu_oneshot) {
                     if (from_bar) push_key(K_ESC);
                     return 0;

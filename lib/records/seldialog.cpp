@@ -1,5 +1,5 @@
 // The dialogs of the field records. Each prompt edits copies of a criterion's texts and stores
-// them only when the user accepts, so Esc leaves the criterion as it was.
+// a copy when its field is left other than by Esc; a text accepted before an Esc stays.
 #include "records/seldialog.h"
 
 #include <cstring>
@@ -96,10 +96,10 @@ int ask_sel_value(int crit, int len, int help) {
     puts_w(2, 2, LABEL_COLOUR, "Value :");
     inpfld f = sel_field(2, buf, len, mask, help);
     const int key = get_field(&f, K_ESC, 0);
-    if (key != K_ESC) {
-        store_text(s.low, buf);
-        store_text(s.high, buf);
-    }
+    // Esc keeps the low text; either way the low text is then also the high one, so that the
+    // criterion asks for this one value.
+    if (key != K_ESC) store_text(s.low, buf);
+    store_text(s.high, s.low);
     delete_w();
     return key;
 }
@@ -110,9 +110,6 @@ int ask_sel_range(int crit, int len, int help) {
     len = clamp_len(len);
     const std::string mask(len, 'x');
     char low[SEL_TEXT + 1], high[SEL_TEXT + 1];
-    char entry_low[SEL_TEXT + 1], entry_high[SEL_TEXT + 1];
-    store_text(entry_low, s.low);
-    store_text(entry_high, s.high);
 
     open_prompt(4, len, s.title);
     puts_w(2, 2, LABEL_COLOUR, "Low  :");
@@ -131,11 +128,6 @@ int ask_sel_range(int crit, int len, int help) {
         if (key == K_ESC) break;
         store_text(s.high, high);
         if (key != K_TAB) break;
-    }
-    if (key == K_ESC) {
-        // Leaving is leaving the whole prompt: a low text accepted on the way is taken back.
-        store_text(s.low, entry_low);
-        store_text(s.high, entry_high);
     }
     delete_w();
     return key;

@@ -16,12 +16,14 @@ constexpr int TYPE_HELP = 145;
 char pick_type();
 
 // Asks one value of criterion crit in a field of len characters (1 to 30); it becomes both the
-// low and the high text. Esc changes neither. Returns the key that ended the field.
+// low and the high text. Esc keeps the low text, which then becomes the high text too. Returns
+// the key that ended the field.
 int ask_sel_value(int crit, int len, int help);
 
 // Asks the low (help) and high (help + 1) texts of criterion crit. Tab on either field goes
-// back to the low field; Esc on either ends with both texts as they were before the prompt.
-// Returns the key that ended the prompt.
+// back to the low field; Esc on either ends the prompt, keeping that field's text as it was
+// (a low text accepted before an Esc on the high field stays). Returns the key that ended the
+// prompt.
 int ask_sel_range(int crit, int len, int help);
 
 // Pre-entry function: the caret on the first position; always enters.

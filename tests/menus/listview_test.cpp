@@ -368,6 +368,35 @@ TEST_F(ListTest, AClickOnARowMovesThere) {
     reset_mouse_state();
 }
 
+TEST_F(ListTest, AClickOnARowStillMovesThereAfterF2) {
+    // An F2 callback that registers no region of its own: the hit floor it ran under must not
+    // outlive it, or the rows would no longer take clicks.
+    init_mouse();
+    static int16_t floor;
+    static int calls;
+    floor = zone_floor;
+    calls = 0;
+    make(30, [] {
+        setup_numbers();
+        lst_ctl.inv_lst = [](int16_t, void*) {};
+        // The second call follows F2: with the floor left raised the click could never reach
+        // a row, so the browse is ended there instead.
+        lst_ctl.cur_lst = [](int16_t, void* rec) {
+            ++calls;
+            if (value(rec) == 4 || (calls == 2 && zone_floor != floor))
+                mem_push_key(bios_word(K_ESC));
+        };
+    });
+    keys({K_F2});
+    mem_push_mouse(1, (10 - 1) * 8, (9 - 1) * 8);  // press on row 9
+    mem_push_mouse(0, (10 - 1) * 8, (9 - 1) * 8);
+    run_lst();
+    EXPECT_EQ(current(), 4);
+    EXPECT_EQ(lst_row, 9);
+    EXPECT_EQ(zone_floor, floor);
+    reset_mouse_state();
+}
+
 TEST(LstMove, TopFollowsTheMovedNode) {
     lst_current = -1;
     setup_lst(3, 1, setup_numbers);

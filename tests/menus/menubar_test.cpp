@@ -303,6 +303,34 @@ TEST_F(MenuScreen, OneShotModeRunsOneActionAndEnds) {
     EXPECT_EQ(find_w(&pull_handles[0]), nullptr);
 }
 
+int16_t level_in_action;
+bool window_in_action;
+void record_level() {
+    level_in_action = zone_level;
+    window_in_action = find_w(&pull_handles[0]) != nullptr;
+}
+
+TEST_F(MenuScreen, CloseFirstRemovesTheWindowButKeepsTheLevelWhileTheActionRuns) {
+    menuitem pull[] = {
+        {4, 3, "Begin", nullptr, record_level, 7, 0},
+        {1, 2, nullptr, nullptr, nullptr, 0, 0},
+    };
+    for (int16_t oneshot : {0, 1}) {
+        SCOPED_TRACE(oneshot ? "one-shot" : "main menus");
+        menu_oneshot = oneshot;
+        level_in_action = -1;
+        window_in_action = true;
+        int level = zone_level;
+        keys({K_ENTER});
+        EXPECT_EQ(pull_menu(pull, 1, 1, 0), 0);
+        EXPECT_FALSE(window_in_action);
+        EXPECT_EQ(level_in_action, level + 1);
+        EXPECT_EQ(zone_level, level);
+        EXPECT_EQ(find_w(&pull_handles[0]), nullptr);
+    }
+    menu_oneshot = 0;
+}
+
 TEST_F(MenuScreen, LowerCaseHotLetterChoosesAtOnce) {
     step_calls = 0;
     run_file[1].action = step_right;  // New ...

@@ -108,8 +108,10 @@ TEST_F(SelDialogTest, ValuePromptSetsLowAndHigh) {
         {"a type letter is upper-cased", 2, 1, "n", false, "N", "N", K_ENTER},
         {"a name over the blank default keeps its blanks", 0, 10, "CUST", false, "CUST      ",
          "CUST      ", K_ENTER},
-        {"Esc after typing changes neither text", 2, 1, "n", true, "A", "Y", K_ESC},
-        {"Esc on an untouched field changes neither", 3, 3, "", true, "  1", "254", K_ESC},
+        {"Esc after typing keeps the low text and makes it the high one", 2, 1, "n", true, "A",
+         "A", K_ESC},
+        {"Esc on an untouched field makes the low text the high one", 3, 3, "", true, "  1",
+         "  1", K_ESC},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,14 +176,14 @@ TEST_F(SelDialogTest, RangePromptEscapeAndTab) {
     };
     const Case cases[] = {
         {"Esc on the low field", {'C', -2}, "          ", "zzzzzzzzzz", K_ESC},
-        {"Esc on the high field takes the accepted low back", {'C', -1, 'D', -2}, "          ",
+        {"Esc on the high field keeps the accepted low", {'C', -1, 'D', -2}, "C         ",
          "zzzzzzzzzz", K_ESC},
         {"Tab on the low field stays on it", {'C', -3, 'B', -1, 'D', -1}, "B         ",
          "Dzzzzzzzzz", K_ENTER},
         {"Tab on the high field goes back to the low field with the high kept",
          {'C', -1, 'D', -3, 'E', -1, -1}, "E         ", "Dzzzzzzzzz", K_ENTER},
-        {"Esc after going round keeps nothing", {'C', -1, 'D', -3, -2}, "          ", "zzzzzzzzzz",
-         K_ESC},
+        {"Esc after going round keeps what was accepted before", {'C', -1, 'D', -3, -2},
+         "C         ", "Dzzzzzzzzz", K_ESC},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
