@@ -543,6 +543,7 @@ void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first) {
 
     bool open = false;
     for (;;) {
+        clear_mouse_cell();
         draw_choices(opts, &cur);
         menuitem& it = items[cur];
         if (open && it.submenu) {

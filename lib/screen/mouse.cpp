@@ -281,6 +281,8 @@ int hit_region(int16_t* value, int key) {
     return 1;
 }
 
+void clear_mouse_cell() { last_row = last_col = 0; }
+
 void reset_mouse_state() {
     drop_from(&hotzones);
     mouse_on = mouse_buttons = 0;

@@ -50,6 +50,9 @@ void move_region(int row, int col, int new_row, int new_col, const char* tag);
 void hit_floor(int level);
 int hit_region(int16_t* value, int key);
 
+// Forgets the cell of the last press, so that the next press there is new (the menu bar
+// clears it on every pass).
+void clear_mouse_cell();
 // Forgets the driver state and every region (program start and tests).
 void reset_mouse_state();
 
