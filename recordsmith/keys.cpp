@@ -344,7 +344,7 @@ void key_of_field(int16_t row, void* rec) {
     if (select_keywin()) {
         if (r->keytype != 'N') edit_segkey(row, r);
         if (r->ids[0] != 0) choose_segkey_type(r);
-        char text[8];
+        char text[12];
         std::snprintf(text, sizeof text, "%d", total_length(r));
         fld_set(r->lentext, text);
     }
