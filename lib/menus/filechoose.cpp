@@ -4,7 +4,6 @@
 #include "menus/filechoose.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "foundation/dirscan.h"
@@ -43,15 +42,6 @@ std::string upper_copy(const char* s) {
 std::string join(const std::string& dir, const std::string& name) {
     if (dir.empty() || dir.back() == '\\' || dir.back() == '/') return dir + name;
     return dir + "\\" + name;
-}
-
-// Two DOS names that reach the same file on disk: the layer resolves both case-insensitively,
-// so equal resolved paths (after collapsing "." and doubled separators) are the same file.
-bool same_file(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::string pa = dos_path(a.c_str()), pb = dos_path(b.c_str());
-    if (pa.empty() || pb.empty()) return false;
-    return fs::path(pa).lexically_normal() == fs::path(pb).lexically_normal();
 }
 
 // The base name of the first (or only) item of a selection list.
@@ -209,7 +199,7 @@ void delete_files(int row, int col, const char* dir, const char* pattern, int he
 }
 
 int copy_file(const char* target, const char* source) {
-    if (same_file(target, source)) return 1;
+    if (dos_samefile(target, source)) return 1;
     int16_t in = dos_open(source, DOS_RDONLY);
     if (in < 0) return 1;
     int16_t out = dos_open(target, DOS_WRONLY | DOS_CREATE | DOS_TRUNC);
@@ -250,7 +240,7 @@ int copy_base(const char* dstdir, const char* target, const char* srcdir, const 
         found = true;
         std::string ext = name + bas.size();
         std::string from = join(src, bas + ext), to = join(dst, tgt + ext);
-        if (same_file(from, to)) {
+        if (dos_samefile(from.c_str(), to.c_str())) {
             error_box("Cannot %s file %s itself!", mode ? "Rename" : "Copy", mode ? "as" : "to");
             return BASE_SELF;
         }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace korva {
 
@@ -406,6 +407,15 @@ int dos_stat(const char* name, dos_stat_t* st) {
         return -1;
     }
     return fill_stat(path, st) ? 0 : -1;
+}
+
+bool dos_samefile(const char* a, const char* b) {
+    std::string pa = dos_path(a), pb = dos_path(b);
+    if (pa.empty() || pb.empty()) return false;
+    struct stat sa, sb;
+    if (stat(pa.c_str(), &sa) == 0 && stat(pb.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return std::filesystem::path(pa).lexically_normal() == std::filesystem::path(pb).lexically_normal();
 }
 
 bool dos_exists(const char* name) {

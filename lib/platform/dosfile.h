@@ -120,6 +120,9 @@ struct dos_stat_t {
 };
 int dos_stat(const char* name, dos_stat_t* st);             // 0, or -1 with the extended error
 bool dos_exists(const char* name);                         // a file or directory of that name
+// Whether two names reach the same file: the same file on disk (also through a link or another
+// spelling of the path), or, when either does not exist yet, the same resolved path.
+bool dos_samefile(const char* a, const char* b);
 
 int dos_unlink(const char* name);                          // 0 or -1
 // Renames a file or directory; never replaces an existing one (DOSERR_EXISTS). 0 or -1.
