@@ -6,6 +6,7 @@
 #include "foundation/memory.h"
 #include "foundation/recfile.h"
 #include "platform/console.h"
+#include "support/tempdir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -36,12 +36,7 @@ const bool echo_mode = [] {
     _exit(st ? std::atoi(st) : 0);
 }();
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+constexpr auto& slurp = korva::test::read_bytes;
 
 std::string stages;  // what the screen hooks were called with, in order
 void record_chain(int mode) {
@@ -57,14 +52,15 @@ void record_error(const char* text) { errors += text; }
 
 class ChainTest : public ::testing::Test {
 protected:
-    fs::path top, bin, out;
-    std::string old_path, old_cwd;
+    const korva::test::temp_dir tmp_{"chain"};
+    const fs::path& top = tmp_.path();
+    fs::path bin, out;
+    const korva::test::env_guard path_{"PATH"};
+    const korva::test::cwd_guard cwd_;
 
     void SetUp() override {
         (void)echo_mode;
         korva::console_use(korva::backend::memory);
-        char tmpl[] = "/tmp/korva-chain-XXXXXX";
-        top = mkdtemp(tmpl);
         bin = top / "bin";
         fs::create_directories(bin);
         fs::create_directories(top / "work");
@@ -72,10 +68,8 @@ protected:
         fs::create_symlink(self, bin / "korva");
         fs::create_symlink(self, top / "work" / "choicewright");
         out = top / "argv.txt";
-        old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-        old_cwd = fs::current_path().string();
-        fs::current_path(top / "work");
-        setenv("PATH", bin.c_str(), 1);
+        cwd_.enter(top / "work");
+        path_.set(bin);
         setenv("KORVA_CHAIN_OUT", out.c_str(), 1);
         korva::chain_screen_hook = record_chain;
         korva::shell_screen_hook = record_shell;
@@ -89,9 +83,6 @@ protected:
         korva::error_fn = nullptr;
         unsetenv("KORVA_CHAIN_OUT");
         unsetenv("KORVA_CHAIN_STATUS");
-        setenv("PATH", old_path.c_str(), 1);
-        fs::current_path(old_cwd);
-        fs::remove_all(top);
     }
     // A record file left open, which chain must close before the screen is ended.
     void open_a_record_file() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/slist.h"
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -17,17 +18,7 @@ namespace fs = std::filesystem;
 
 class DirScan : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/korva-dirscan-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        dos = root.string();
-        std::replace(dos.begin(), dos.end(), '/', '\\');
-    }
-    void TearDown() override {
-        end_basefile();
-        fs::remove_all(root);
-    }
+    void TearDown() override { end_basefile(); }
     void touch(const char* name) { std::ofstream(root / name) << "x"; }
 
     static std::vector<std::string> items(int16_t h) {
@@ -38,8 +29,9 @@ protected:
         }
         return v;
     }
-    fs::path root;
-    std::string dos;  // the directory written with backslashes
+    const test::temp_dir tmp_{"dirscan"};
+    const fs::path& root = tmp_.path();
+    const std::string dos = tmp_.dos();  // the directory written with backslashes
 };
 
 using names = std::vector<std::string>;

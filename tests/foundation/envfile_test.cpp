@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include "foundation/bytes.h"
 #include "foundation/memory.h"
 #include "foundation/recfile.h"
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -44,16 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
 class EnvFile : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/korva-env-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        home = tmpl;
-        const char* old = getenv("HOME");
-        std::string saved = old ? old : "";
-        setenv("HOME", home.c_str(), 1);
+        tmp_.emplace("env");
+        home = tmp_->str();
+        const test::env_guard home_env{"HOME"};
+        home_env.set(home);
         ASSERT_EQ(std::string(env_path()), home + "\\korva.env");  // taken once, kept
-        if (old) setenv("HOME", saved.c_str(), 1); else unsetenv("HOME");
     }
-    static void TearDownTestSuite() { fs::remove_all(home); }
+    static void TearDownTestSuite() { tmp_.reset(); }
     void SetUp() override {
         fs::remove(file());
         memset(&env, 0x5A, sizeof env);  // nothing of an earlier test may survive unseen
@@ -67,11 +64,8 @@ protected:
         for (int i = 0; i < 256; ++i) remap[i] = static_cast<uint16_t>(256 + i);
     }
     static std::string file() { return home + "/korva.env"; }
-    static std::string bytes() {
-        std::ifstream in(file(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void write(const std::string& data) { std::ofstream(file(), std::ios::binary) << data; }
+    static std::string bytes() { return test::read_bytes(file()); }
+    static void write(const std::string& data) { test::write_bytes(file(), data); }
     // A version-20 record built field by field at the documented offsets.
     static std::string sample_record() {
         std::string r(2048, '\0');
@@ -120,6 +114,7 @@ protected:
     }
     env_screen screen(bool mono) { return env_screen{cur, alt, mono, remap}; }
 
+    static inline std::optional<test::temp_dir> tmp_;
     static std::string home;
     uint8_t cur[16], alt[16];
     uint16_t remap[256];

@@ -11,6 +11,7 @@
 
 #include "foundation/envfile.h"
 #include "platform/dosfile.h"
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -115,22 +116,13 @@ TEST_F(Paths, CheckFname) {
 
 class PathsOnDisk : public Paths {
 protected:
-    void SetUp() override {
-        Paths::SetUp();
-        char tmpl[] = "/tmp/korva-paths-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        const char* p = std::getenv("PATH");
-        saved_path = p ? p : "";
-    }
     void TearDown() override {
-        setenv("PATH", saved_path.c_str(), 1);
         help_fn = nullptr;
-        fs::remove_all(root);
         Paths::TearDown();
     }
-    fs::path root;
-    std::string saved_path;
+    const test::temp_dir tmp_{"paths"};
+    const fs::path& root = tmp_.path();
+    const test::env_guard path_{"PATH"};
 };
 
 void no_help(int16_t) {}

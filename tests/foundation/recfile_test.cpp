@@ -9,12 +9,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "foundation/memory.h"
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -27,25 +26,16 @@ void record_box(const char* text) { boxes.push_back(text); }
 class RecFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korva-recfile-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         boxes.clear();
         error_fn = record_box;
     }
     void TearDown() override {
         closef_all();
         error_fn = nullptr;
-        fs::remove_all(dir);
     }
     std::string path(const char* name) const { return dir + "/" + name; }
-    std::string bytes(const char* name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void write(const char* name, const std::string& data) const {
-        std::ofstream(path(name), std::ios::binary) << data;
-    }
+    std::string bytes(const char* name) const { return test::read_bytes(path(name)); }
+    void write(const char* name, const std::string& data) const { test::write_bytes(path(name), data); }
     // Three 78-byte records of 'a', 'b', 'c'.
     int16_t three_records(const char* name) {
         write(name, std::string(78, 'a') + std::string(78, 'b') + std::string(78, 'c'));
@@ -53,7 +43,8 @@ protected:
         EXPECT_GE(openf(path(name).c_str(), OPEN_EXISTING, 78, &h), 0);
         return h;
     }
-    std::string dir;
+    const test::temp_dir tmp_{"recfile"};
+    const std::string dir = tmp_.str();
 };
 
 TEST_F(RecFile, RecordsWrittenAndReadByteForByte) {

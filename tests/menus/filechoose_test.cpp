@@ -4,13 +4,12 @@
 #include "menus/filechoose.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
 #include "screen/keys.h"
 #include "screen_fixture.h"
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -20,27 +19,14 @@ namespace fs = std::filesystem;
 
 class FileOps : public ScreenTest {
 protected:
-    std::string dir;
-    void SetUp() override {
-        ScreenTest::SetUp();
-        char tmpl[] = "/tmp/korva-files-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        ScreenTest::TearDown();
-    }
-    void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
-    }
+    const temp_dir tmp_{"files"};
+    const std::string dir = tmp_.str();
+    void put(const std::string& name, const std::string& bytes) { write_bytes(tmp_ / name, bytes); }
     // Every file of the directory with its bytes.
     std::map<std::string, std::string> files() {
         std::map<std::string, std::string> m;
-        for (const auto& e : fs::directory_iterator(dir)) {
-            std::ifstream in(e.path(), std::ios::binary);
-            m[e.path().filename().string()] =
-                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
+        for (const auto& e : fs::directory_iterator(dir))
+            m[e.path().filename().string()] = read_bytes(e.path());
         return m;
     }
     bool on_screen(const std::string& text) {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 
 #include "foundation/lists.h"
@@ -17,34 +16,15 @@
 #include "screen/mouse.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "support/memscreen.h"
+#include "support/tempdir.h"
 
 namespace korva::test {
 
-// The BIOS word of a key code: characters as themselves, named keys by their scan code.
-inline uint16_t bios_word(int code) {
-    if (code < 256) return static_cast<uint16_t>(code);
-    if (code == K_ENTER) return 0x1C0D;
-    if (code == K_ESC) return 0x011B;
-    if (code == K_TAB) return 0x0F09;
-    return static_cast<uint16_t>(scan_codes[code - 257] << 8);
-}
-
-inline void keys(std::initializer_list<int> codes) {
-    for (int c : codes) mem_push_key(bios_word(c));
-}
-
-inline void type(const char* s) {
-    for (; *s; ++s) mem_push_key(static_cast<uint8_t>(*s));
-}
-
 // Screen cells, 1-based as the programs count them.
-inline uint8_t ch_at(int row, int col) { return mem_cell(row - 1, col - 1) & 0xFF; }
-inline uint8_t attr_at(int row, int col) { return mem_cell(row - 1, col - 1) >> 8; }
-inline std::string row_text(int row, int col, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(ch_at(row, col + i));
-    return s;
-}
+inline constexpr auto& ch_at = screen_ch;
+inline constexpr auto& attr_at = screen_attr;
+inline constexpr auto& row_text = screen_text;
 
 // Attributes of the colour indexes on the colour screen.
 constexpr uint8_t ATTR_1 = 0x17, ATTR_2 = 0x30, ATTR_5 = 0x1F;
@@ -52,14 +32,10 @@ constexpr uint8_t ATTR_1 = 0x17, ATTR_2 = 0x30, ATTR_5 = 0x1F;
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::string home = [] {
-            char tmpl[] = "/tmp/korva-menus-home-XXXXXX";
-            return std::string(mkdtemp(tmpl));
-        }();
-        setenv("HOME", home.c_str(), 1);
-        console_use(backend::memory);
-        mem_reset();
-        reset_mouse_state();
+        // One HOME for the whole run: the environment file's path is taken once.
+        static const temp_dir home{"menus-home"};
+        setenv("HOME", home.str().c_str(), 1);
+        start_memscreen();
         init_screen("Test");
         help_fn = nullptr;
         menu_step = 0;

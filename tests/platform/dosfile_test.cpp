@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -21,29 +22,18 @@ namespace fs = std::filesystem;
 class DosFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korva-dosfile-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        old_cwd = fs::current_path();
-        fs::current_path(root);
+        cwd_.enter(root);
         criterr_fn = nullptr;
     }
-    void TearDown() override {
-        criterr_fn = nullptr;
-        fs::current_path(old_cwd);
-        fs::remove_all(root);
-    }
+    void TearDown() override { criterr_fn = nullptr; }
     static void put(const fs::path& p, const std::string& bytes) {
         fs::create_directories(p.parent_path().empty() ? "." : p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
     }
-    static std::string bytes_of(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    fs::path root, old_cwd;
+    static std::string bytes_of(const fs::path& p) { return test::read_bytes(p); }
+    const test::temp_dir tmp_{"dosfile"};
+    const fs::path& root = tmp_.path();
+    const test::cwd_guard cwd_;
 };
 
 TEST_F(DosFile, NamesResolveWithoutCaseAndNewNamesAreLowerCase) {

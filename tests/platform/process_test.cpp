@@ -4,6 +4,7 @@
 // open descriptors to that file before any test runs.
 #include "platform/console.h"
 #include "platform/process.h"
+#include "support/tempdir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,23 +58,19 @@ const bool echo_mode = [] {
 
 std::string self_exe() { return fs::read_symlink("/proc/self/exe").string(); }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+constexpr auto& slurp = korva::test::read_bytes;
 
 class ProcessTest : public ::testing::Test {
 protected:
-    fs::path top, bin, cwd, out;
-    std::string old_path, old_cwd;
+    const korva::test::temp_dir tmp_{"proc"};
+    const fs::path& top = tmp_.path();
+    fs::path bin, cwd, out;
+    const korva::test::env_guard path_{"PATH"};
+    const korva::test::cwd_guard cwd_;
 
     void SetUp() override {
         (void)echo_mode;
         korva::console_use(korva::backend::memory);
-        char tmpl[] = "/tmp/korva-proc-XXXXXX";
-        top = mkdtemp(tmpl);
         bin = top / "bin";
         cwd = top / "work";
         fs::create_directories(bin);
@@ -82,19 +78,14 @@ protected:
         fs::create_symlink(self_exe(), bin / "echoargs");
         fs::create_symlink(self_exe(), cwd / "localprog");
         out = top / "echo.txt";
-        old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-        old_cwd = fs::current_path().string();
-        fs::current_path(cwd);
-        setenv("PATH", bin.c_str(), 1);
+        cwd_.enter(cwd);
+        path_.set(bin);
         setenv("KORVA_ECHO_OUT", out.c_str(), 1);
         unsetenv("KORVA_ECHO_STATUS");
     }
     void TearDown() override {
         unsetenv("KORVA_ECHO_OUT");
         unsetenv("KORVA_ECHO_STATUS");
-        setenv("PATH", old_path.c_str(), 1);
-        fs::current_path(old_cwd);
-        fs::remove_all(top);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dosfile.h"
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -21,16 +22,15 @@ struct Case {
 };
 
 TEST(DosSameFile, NamesThatReachOneFile) {
-    char tmpl[] = "/tmp/korva-samefile-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path root = tmpl;
+    const test::temp_dir tmp{"samefile"};
+    const fs::path& root = tmp.path();
     fs::create_directories(root / "records");
     std::ofstream(root / "records" / "cust.elt") << "x";
     std::ofstream(root / "records" / "other.elt") << "y";
     fs::create_hard_link(root / "records" / "cust.elt", root / "records" / "hard.elt");
     fs::create_symlink(root / "records" / "cust.elt", root / "records" / "soft.elt");
-    const fs::path old = fs::current_path();
-    fs::current_path(root);
+    const test::cwd_guard cwd;
+    cwd.enter(root);
     const Case cases[] = {
         {"same name", "records\\cust.elt", "records\\cust.elt", true},
         {"other case and separator", "RECORDS\\CUST.ELT", "records/cust.elt", true},
@@ -42,8 +42,6 @@ TEST(DosSameFile, NamesThatReachOneFile) {
         {"one new name twice", "records\\new.elt", "RECORDS\\NEW.ELT", true},
     };
     for (const Case& c : cases) EXPECT_EQ(dos_samefile(c.a, c.b), c.same) << c.name;
-    fs::current_path(old);
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -2,18 +2,15 @@
 // the layer started with the built-in back end, and the error boxes collected as texts.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "foundation/memory.h"
 #include "records/dblayer.h"
 #include "records/flatfile.h"
+#include "support/tempdir.h"
 
 namespace korva {
 
@@ -23,11 +20,7 @@ inline void collect_box(const char* text) { boxes.emplace_back(text); }
 class RecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/korva-records-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        cwd_.enter(dir_.path());
         boxes.clear();
         error_fn = collect_box;
         db_rows[0] = dbops{};
@@ -41,20 +34,19 @@ protected:
         db_rows[0] = dbops{};
         load_flatdb(1);
         error_fn = nullptr;
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
     }
 
     static std::vector<uint8_t> file_bytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes = test::read_bytes(path);
+        return {bytes.begin(), bytes.end()};
     }
     static void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        test::write_bytes(path, std::string(bytes.begin(), bytes.end()));
     }
 
-    std::filesystem::path dir_, old_;
+    // Declared in this order so that the test leaves the folder before it is removed.
+    test::temp_dir dir_{"records"};
+    test::cwd_guard cwd_;
 };
 
 }  // namespace korva

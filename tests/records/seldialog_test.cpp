@@ -23,14 +23,12 @@ using test::enter;
 using test::esc;
 using test::key;
 using test::text_at;
+using test::type;
 
 void tab() { key(0x0F, 9); }
 void del() { key(0x53, 0); }
 void down() { key(0x50, 0); }
 void f1() { key(0x3B, 0); }
-void type(const char* s) {
-    for (; *s; ++s) chr(*s);
-}
 
 // What the help hook saw: the help number and the screen rows 7 to 9 at that moment.
 struct help_call {

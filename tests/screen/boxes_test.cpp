@@ -16,9 +16,7 @@ class BoxTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        windows();
-        clear_w(1, '.');
-        refresh_w();
+        dotted_windows();
     }
 };
 

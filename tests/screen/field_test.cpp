@@ -20,31 +20,8 @@ namespace korva {
 namespace {
 
 using test::attr_at;
+using test::keys;
 using test::text_at;
-
-// The BIOS word (scan code << 8 | character) of a key code.
-uint16_t bios_word(int key) {
-    struct named {
-        int key;
-        uint16_t word;
-    };
-    static const named table[] = {
-        {K_ENTER, 0x1C0D}, {K_TAB, 0x0F09},  {K_ESC, 0x011B},  {K_BS, 0x0E08},
-        {K_LEFT, 0x4B00},  {K_RIGHT, 0x4D00}, {K_UP, 0x4800},   {K_DOWN, 0x5000},
-        {K_INS, 0x5200},   {K_DEL, 0x5300},   {K_HOME, 0x4700}, {K_END, 0x4F00},
-        {K_PGUP, 0x4900},  {K_PGDN, 0x5100},  {K_F1, 0x3B00},   {K_F2, 0x3C00},   {K_F11, 0x8500},
-    };
-    for (const named& n : table)
-        if (n.key == key) return n.word;
-    return static_cast<uint16_t>(key & 0xFF);
-}
-
-void type(std::initializer_list<int> keys) {
-    for (int k : keys) mem_push_key(bios_word(k));
-}
-void type(const std::vector<int>& keys) {
-    for (int k : keys) mem_push_key(bios_word(k));
-}
 
 // Keys from a text: each character is itself.
 std::vector<int> chars(const char* s) {
@@ -229,7 +206,7 @@ TEST_P(Entry, KeysGiveValueAndEndingKey) {
     field_option = static_cast<int16_t>(c.option);
     insert_mode = static_cast<int16_t>(c.insert);
     inpfld f = field(c.mask, c.kind, c.maxlen, c.opts, c.start);
-    type(c.keys);
+    keys(c.keys);
     // Before the window system is marked up, message boxes write to the error stream instead of
     // waiting for a key: that is where the retry message is read.
     screen_state.initialised = 0;
@@ -250,7 +227,7 @@ TEST_F(FieldTest, NumericLengthZeroStaysInItsByte) {
     std::unique_ptr<char[]> one(new char[1]{0});
     inpfld f = field("ZZ9-", FK_NUMERIC, 0, FO_STAY, "");
     f.value = one.get();
-    type({'1', '-', K_BS, K_ENTER});
+    keys({'1', '-', K_BS, K_ENTER});
     EXPECT_EQ(get_field(&f, 0), K_ENTER);
     EXPECT_EQ(one[0], 0);
 }
@@ -283,7 +260,7 @@ TEST_F(FieldTest, EscRestoresTheBufferExactly) {
     seen = &c;
     f.check = count_check;
     f.post = count_post;
-    type({K_END, 'C', 'D', K_DEL, K_HOME, K_DEL, K_ESC});
+    keys({K_END, 'C', 'D', K_DEL, K_HOME, K_DEL, K_ESC});
     EXPECT_EQ(get_field(&f, K_ESC, 0), K_ESC);
     EXPECT_EQ(std::memcmp(buf, before, sizeof before), 0);
     EXPECT_EQ(c.check, 0);
@@ -292,7 +269,7 @@ TEST_F(FieldTest, EscRestoresTheBufferExactly) {
 
 TEST_F(FieldTest, EscOnEmptyFieldLeavesItEmpty) {
     inpfld f = field("xxxxxxxx", FK_ALPHA, 8, FO_STAY, "");
-    type({'a', 'b', K_ESC});
+    keys({'a', 'b', K_ESC});
     EXPECT_EQ(get_field(&f, 0), K_ESC);
     EXPECT_STREQ(buf, "");
 }
@@ -322,7 +299,7 @@ TEST_F(FieldTest, FailingCheckEditsAgainFromTheFirstPosition) {
     f.pre = count_pre;
     f.check = count_check;
     f.post = count_post;
-    type({'a', 'b', K_ENTER, 'c', K_ENTER});
+    keys({'a', 'b', K_ENTER, 'c', K_ENTER});
     EXPECT_EQ(get_field(&f, 0), K_ENTER);
     EXPECT_STREQ(buf, "cb");
     EXPECT_EQ(c.pre, 1);
@@ -336,7 +313,7 @@ TEST_F(FieldTest, ExitKeysRunTheCheckOtherKeysDoNot) {
     seen = &c;
     f.check = count_check;
     f.post = count_post;
-    type({K_PGDN, K_TAB, K_UP});
+    keys({K_PGDN, K_TAB, K_UP});
     EXPECT_EQ(get_field(&f, K_UP, K_DOWN, 0), K_UP);
     EXPECT_EQ(c.check, 1);
     EXPECT_EQ(c.post, 1);
@@ -347,7 +324,7 @@ TEST_F(FieldTest, FilledFieldRunsTheCheck) {
     calls c;
     seen = &c;
     f.check = count_check;
-    type(chars("abcdefgh"));
+    keys(chars("abcdefgh"));
     EXPECT_EQ(get_field(&f, 0), K_ENTER);
     EXPECT_EQ(c.check, 1);
 }
@@ -376,7 +353,7 @@ TEST_F(FieldTest, EditedInColourThreeShownInColourTwo) {
     moments.clear();
     moment_width = 6;
     help_fn = snap;
-    type({'1', '2', '.', '5', K_F1, K_ENTER});
+    keys({'1', '2', '.', '5', K_F1, K_ENTER});
     EXPECT_EQ(get_field(&f, 0), K_ENTER);
     refresh_w();
     ASSERT_EQ(moments.size(), 1u);
@@ -393,7 +370,7 @@ TEST_F(FieldTest, CaretShowsOnItsCell) {
     moments.clear();
     moment_width = 14;
     help_fn = snap;
-    type({'5', '5', '5', '1', K_F1, K_ENTER});
+    keys({'5', '5', '5', '1', K_F1, K_ENTER});
     get_field(&f, 0);
     ASSERT_EQ(moments.size(), 1u);
     EXPECT_EQ(moments[0].text, "(555) 1  -    ");
@@ -405,7 +382,7 @@ TEST_F(FieldTest, InsTogglesModeAndCursorShape) {
     moments.clear();
     moment_width = 4;
     help_fn = snap;
-    type({K_F1, K_INS, K_F1, K_INS, K_F1, K_INS, K_ENTER});
+    keys({K_F1, K_INS, K_F1, K_INS, K_F1, K_INS, K_ENTER});
     get_field(&f, 0);
     ASSERT_EQ(moments.size(), 3u);
     EXPECT_EQ(moments[0].shape, SHAPE_OVERTYPE);
@@ -416,7 +393,7 @@ TEST_F(FieldTest, InsTogglesModeAndCursorShape) {
     // The mode lasts from field to field.
     EXPECT_EQ(insert_mode, 1);
     moments.clear();
-    type({K_F1, K_ENTER});
+    keys({K_F1, K_ENTER});
     get_field(&f, 0);
     ASSERT_EQ(moments.size(), 1u);
     EXPECT_EQ(moments[0].shape, SHAPE_INSERT);
@@ -424,7 +401,7 @@ TEST_F(FieldTest, InsTogglesModeAndCursorShape) {
 
 TEST_F(FieldTest, HiddenCharactersShowStars) {
     inpfld f = field("!!!!", FK_ALPHA, 4, FO_STAY, "");
-    type({'p', 'w', K_ENTER});
+    keys({'p', 'w', K_ENTER});
     get_field(&f, 0);
     refresh_w();
     EXPECT_STREQ(buf, "pw");
@@ -499,7 +476,7 @@ TEST_F(MouseTest, RightToLeftEntryKeepsItsCaret) {
 
 TEST_F(MouseTest, InputRegionIsGoneAfterTheField) {
     inpfld f = field("xxxx", FK_ALPHA, 4, FO_STAY, "ab");
-    type({K_ENTER});
+    keys({K_ENTER});
     get_field(&f, 0);
     for (hotzone* z = hotzones; z; z = z->next)
         EXPECT_FALSE(z->tag && std::strcmp(z->tag, "INPUT") == 0);

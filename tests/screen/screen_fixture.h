@@ -3,59 +3,35 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 #include "foundation/envfile.h"
 #include "foundation/memory.h"
-#include "platform/bios.h"
-#include "platform/console.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
 #include "screen/mouse.h"
+#include "screen/text.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "support/memscreen.h"
+#include "support/tempdir.h"
 
 namespace korva::test {
 
-// Character and attribute of a screen cell, 0-based.
-inline uint8_t ch_at(int row, int col) { return mem_cell(row, col) & 0xFF; }
-inline uint8_t attr_at(int row, int col) { return mem_cell(row, col) >> 8; }
-
-// n characters of a screen row from col.
-inline std::string text_at(int row, int col, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(ch_at(row, col + i));
-    return s;
-}
-
-// The whole screen as cells, to compare before and after.
-inline std::vector<uint16_t> snapshot() {
-    std::vector<uint16_t> v;
-    for (int r = 0; r < VIDEO_ROWS; ++r)
-        for (int c = 0; c < VIDEO_COLS; ++c) v.push_back(mem_cell(r, c));
-    return v;
-}
-
-// A BIOS key: scan code and character.
-inline void key(uint8_t scan, uint8_t ch) { mem_push_key(static_cast<uint16_t>(scan << 8 | ch)); }
-inline void chr(char c) { key(0, static_cast<uint8_t>(c)); }
-inline void enter() { key(0x1C, 13); }
-inline void esc() { key(0x01, 27); }
+// Character and attribute of a screen cell, and n characters of a row from col: 0-based.
+inline constexpr auto& ch_at = vram_ch;
+inline constexpr auto& attr_at = vram_attr;
+inline constexpr auto& text_at = vram_text;
 
 class ScreenTest : public ::testing::Test {
 protected:
     void start(int mode = 3) {
-        console_use(backend::memory);
-        mem_reset(mode);
-        reset_mouse_state();
-        home_ = std::filesystem::temp_directory_path() /
-                ("korva-screen-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(home_);
-        setenv("HOME", home_.c_str(), 1);
+        start_memscreen(mode);
+        home_.reset();
+        home_.emplace("screen");
+        home_env_.set(home_->str());
         env_defaults();
         identity_remap();
         frame_style = 0;
@@ -64,17 +40,22 @@ protected:
     void TearDown() override {
         end_w(0);
         reset_mouse_state();
-        std::error_code ec;
-        std::filesystem::remove_all(home_, ec);
+        home_.reset();
     }
     // Window system and one full-screen window, as init_w leaves them.
     void windows() {
         init_w();
         refresh_w();
     }
+    // The same with the screen filled with dots, so that whatever is drawn over it shows.
+    void dotted_windows() {
+        windows();
+        clear_w(1, '.');
+        refresh_w();
+    }
 
-    std::filesystem::path home_;
-    static inline int counter_ = 0;
+    env_guard home_env_{"HOME"};
+    std::optional<temp_dir> home_;
 };
 
 }  // namespace korva::test

@@ -11,9 +11,7 @@ class WindowTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        windows();
-        clear_w(1, '.');
-        refresh_w();
+        dotted_windows();
         base_ = snapshot();
     }
     // A window filled with one character, with its handle.
