@@ -177,18 +177,26 @@ void act_new() {
     idle_keys();
 }
 
-void act_save() {
-    if (need_table()) return;
-    if (!save_table(1)) return;
+namespace {
+
+// Save and load again; 1 when the table was written and is shown again.
+int save_and_show() {
+    if (need_table()) return 0;
+    if (!save_table(1)) return 0;
     if (!load_table(1, 1)) {
         show_fields();
-        return;
+        return 0;
     }
     select_w(&main_handle);
     show_fields();
     printpad_w(1, title_col, 2, 13, "%s", tbl_path);
     show_counts();
+    return 1;
 }
+
+}  // namespace
+
+void act_save() { save_and_show(); }
 
 void act_save_as() {
     if (need_table()) return;
@@ -201,7 +209,9 @@ void act_save_as() {
     delete_w();
     set_tbl_path();
     if (key == K_ESC) return;
-    act_save();
+    // A save refused for want of a key has queued the way into Maintenance: the pull-down is
+    // then left alone, so that Maintenance stays open.
+    if (!save_and_show()) return;
     push_key(K_ESC);
     menu_step = 1;
 }

@@ -165,7 +165,7 @@ int new_header_dialog() {
 int step_description() {
     dialog_keys();
     copy_max(desc_buf, tbl_hdr.desc, 25);
-    get_field(&desc_fld, K_DOWN, K_UP, K_TAB, K_ESC, 0);
+    get_field(&desc_fld, K_DOWN, K_ESC, 0);
     putpad_w(3, 22, 2, 25, desc_buf);
     std::memset(tbl_hdr.desc, 0, sizeof tbl_hdr.desc);
     copy_max(tbl_hdr.desc, desc_buf, 25);
@@ -184,9 +184,10 @@ int step_element_file() {
         cursor_w(4, 22);
         const int key = get_key();
         if (key == M_PRESS || key == M_RELEASE) {
+            // A region's own key reaches the queue through hit_region; its answer is only
+            // whether a region was hit.
             int16_t value = -1;
-            const int hit = hit_region(&value, key);
-            if (hit > 0) push_key(hit);
+            hit_region(&value, key);
             continue;
         }
         if (key == K_ESC || key == K_TAB || key == K_ENTER || key == K_UP || key == K_DOWN) {

@@ -382,6 +382,25 @@ TEST_F(Recordsmith, ExitWithFieldsButNoKeyOpensMaintenance) {
     EXPECT_NE(th.find("#define KEY_UNQ_ORDERS 1"), std::string::npos) << th;
 }
 
+TEST_F(Recordsmith, SaveAsWithFieldsButNoKeyOpensMaintenanceAndStaysThere) {
+    session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_table(s, "orders");
+    add_first_fields(s, 1);
+    step(s, "F", "Open ...");
+    step(s, "A", "Table Name ..... :");
+    step(s, "stocks" + keys::enter, "At least one field in the table MUST be a Key");
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("F2 Add Element")) << s.screen_text();
+    // The browse stays open: nothing queued after the refusal leaves it again.
+    s.settle(400);
+    EXPECT_NE(s.row_text(23).find("F2 Add Element"), std::string::npos) << s.row_text(23);
+    EXPECT_EQ(s.row_text(23).find("Enter Invoke"), std::string::npos) << s.row_text(23);
+    EXPECT_NE(field_row(s, "custno"), "");
+    EXPECT_FALSE(fs::exists(records(s) / "stocks.tbl"));
+    EXPECT_EQ(file_bytes(records(s) / "orders.tbl"), table_header("cust", "orders TABLE", 0, 0, 0));
+}
+
 TEST_F(Recordsmith, F2DefinesAnElementAndTheTableComesBack) {
     session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
