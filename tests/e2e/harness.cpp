@@ -176,6 +176,13 @@ void session::send(const std::string& bytes) {
         if (n <= 0) return;
         at += size_t(n);
     }
+    // A lone Esc is told from the start of a sequence by a short pause: give it one, as a person
+    // does, so that the next key sent is not read together with it as an Alt key.
+    if (!bytes.empty() && bytes.back() == '\x1b') {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
+        for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now())
+            pump(int(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1);
+    }
 }
 
 void session::press(int row, int col, int button) {
