@@ -104,6 +104,12 @@ void set_text(char*& text, const char* s) { fld_set(text, s); }
 
 long len_value(const fldrec* r) { return lead_num(r->lentext); }
 
+bool in_type_table(char letter) {
+    for (const typeinfo* t = type_table; t->letter; ++t)
+        if (t->letter == letter) return true;
+    return false;
+}
+
 }  // namespace
 
 char el_buf[256];
@@ -135,7 +141,9 @@ int el_name_step(int16_t row, fldrec* r, int is_new) {
 
 int check_elname(inpfld* f) {
     if (lastkey == K_ESC) return 1;
-    if (check_ident(f->value) || check_sqlword(f->value)) return refuse(f);
+    // A reserved word or a bad identifier stays in the field for the user to correct; an
+    // empty value or a duplicate starts again from the first position.
+    if (check_ident(f->value) || check_sqlword(f->value)) return f->value[0] ? 0 : refuse(f);
     if (!fld_unique(f->value)) return refuse(f);
     return 1;
 }
@@ -177,7 +185,16 @@ int el_type_step(int16_t row, fldrec* r) {
 }
 
 int check_eltype(inpfld* f) {
-    if (lastkey == K_ESC || lastkey == K_TAB) return 1;
+    if (lastkey == K_ESC) return 1;
+    if (lastkey == K_TAB) {
+        // Going back takes the letter unchecked, but a letter outside the type table must not
+        // become the element's type: the old letter stays.
+        if (f->value[0] && !in_type_table(f->value[0])) {
+            f->value[0] = old_type;
+            f->value[1] = 0;
+        }
+        return 1;
+    }
     if (lastkey == K_F2) {
         char c = pick_type();
         if (!c) {

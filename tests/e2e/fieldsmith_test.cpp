@@ -157,6 +157,43 @@ TEST(Fieldsmith, StartsWithTheFilePullDownOpen) {
     EXPECT_EQ(s.screen_text().find("Document"), std::string::npos);  // not offered yet
 }
 
+TEST(Fieldsmith, EscClosesTheStartUpPullDownAndTheBarStaysActive) {
+    launcher_stub stub;
+    session s(fieldsmith_in_project(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    s.send(keys::esc);
+    s.settle(300);
+    EXPECT_EQ(s.screen_text().find("Open ..."), std::string::npos) << s.screen_text();
+    s.send(keys::esc);  // on the bar itself: nothing happens
+    s.settle(300);
+    EXPECT_EQ(s.wait_exit(100), -1);
+    EXPECT_TRUE(s.wait_text("Maintenance")) << s.screen_text();
+    s.send("F");
+    EXPECT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+}
+
+// A reserved word as a new file's name is refused before any file is looked at, and the field
+// stays open, emptied, for the next name.
+TEST(Fieldsmith, NewRefusesAReservedWordAndTakesTheNextName) {
+    launcher_stub stub;
+    session s(fieldsmith_in_project(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    s.send("N");
+    ASSERT_TRUE(s.wait_text("Element File Name :")) << s.screen_text();
+    s.send("int" + keys::enter);
+    ASSERT_TRUE(s.wait_text("is reserved")) << s.screen_text();
+    EXPECT_EQ(s.screen_text().find("create it ?"), std::string::npos);
+    s.send(keys::enter);
+    s.settle(200);
+    s.send("orders" + keys::enter);
+    ASSERT_TRUE(s.wait_text("create it ?")) << s.screen_text();
+    s.send("Y");
+    ASSERT_TRUE(s.wait_text("orders.elt")) << s.screen_text();
+    s.settle(200);
+    EXPECT_TRUE(exists(s.folder() + "/records/orders.elt"));
+    EXPECT_FALSE(exists(s.folder() + "/records/int.elt"));
+}
+
 TEST(Fieldsmith, NewAddSaveAndExitToTheLauncher) {
     launcher_stub stub;
     session s(fieldsmith_in_project(), 24, 80, {stub.path_entry()});

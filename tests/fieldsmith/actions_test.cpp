@@ -116,6 +116,72 @@ TEST_F(Actions, LoadByTypeAndByLengthRange) {
     EXPECT_TRUE(names().empty());
 }
 
+// The Delete key typed n times: empties a prompt's field from its first position.
+key_seq dels(int n) {
+    key_seq k;
+    for (int i = 0; i < n; ++i) k.codes.push_back(K_DEL);
+    return k;
+}
+
+TEST_F(Actions, LoadByNameRange) {
+    make_cust();
+    const struct {
+        const char* what;
+        const char* low;
+        const char* high;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"names from c to d, byte by byte", "c", "d", {"custno", "cname"}},
+        {"an upper-case range holds none of the lower-case names", "A", "Z", {}},
+        {"an empty low and high hold only empty names, that is none", "", "", {}},
+        {"the whole alphabet", "a", "zzzzzzzzzz", {"custno", "cname", "due"}},
+    };
+    for (const auto& c : cases) {
+        press({dels(10), c.low, K_ENTER, dels(10), c.high, K_ENTER});
+        act_load_name();
+        EXPECT_EQ(names(), c.want) << c.what;
+        EXPECT_EQ(sel_crit[1], 0) << c.what;
+    }
+    // Esc on the question keeps the list; the criterion is recorded all the same.
+    press({K_ESC});
+    act_load_type();
+    EXPECT_EQ(names(), (std::vector<std::string>{"custno", "cname", "due"}));
+    EXPECT_EQ(sel_crit[1], 2);
+}
+
+TEST_F(Actions, LengthSortPutsAMemoAfterTheLongestCharacterElement) {
+    make_cust();
+    // Each added element goes in after the current one, and the next one is offered at once.
+    press({"A", "memo", K_ENTER, K_ENTER, "E", K_ENTER, K_ENTER, "wide", K_ENTER, K_ENTER,
+           K_ENTER, dels(3), "255", K_ENTER, K_ENTER, K_ESC, K_ESC});
+    act_maintenance();
+    ASSERT_EQ(names(), (std::vector<std::string>{"custno", "memo", "wide", "cname", "due"}));
+    sort_elts(2, 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"due", "custno", "cname", "wide", "memo"}));
+    sort_elts(2, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"memo", "wide", "cname", "custno", "due"}));
+}
+
+TEST_F(Actions, SortIsStableForEqualKeys) {
+    make_cust();
+    // Two more of type N with equal lengths: their order among equals never changes.
+    press({"A", "amt", K_ENTER, K_ENTER, "N", K_ENTER, K_ENTER, "bal", K_ENTER, K_ENTER, "N",
+           K_ENTER, K_ENTER, K_ESC, K_ESC});
+    act_maintenance();
+    ASSERT_EQ(names(), (std::vector<std::string>{"custno", "amt", "bal", "cname", "due"}));
+    sort_elts(1, 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"cname", "custno", "amt", "bal", "due"}));
+    sort_elts(0, 1);
+    sort_elts(0, 0);
+    std::vector<std::string> twice = names();
+    sort_elts(1, 1);  // shuffle by another key first
+    sort_elts(0, 0);
+    EXPECT_EQ(names(), twice);
+    EXPECT_EQ(twice, (std::vector<std::string>{"amt", "bal", "cname", "custno", "due"}));
+    sort_elts(2, 0);  // lengths 6, 8, 8, 8, 10
+    EXPECT_EQ(names(), (std::vector<std::string>{"due", "amt", "bal", "custno", "cname"}));
+}
+
 TEST_F(Actions, SortsAreStableInBothOrders) {
     make_cust();
     struct {

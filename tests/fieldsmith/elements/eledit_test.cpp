@@ -3,6 +3,7 @@
 // delete marks.
 #include "fieldsmith/elements/eledit.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,8 @@ const elt_case elt_cases[] = {
     {"a C keyword is refused as a name",
      {"int", K_ENTER, "item", K_ENTER, K_ENTER, "L", K_ENTER, K_ENTER},
      "item", "item", 'L', "4", "zz,zz9", "Identifier ^int^ is reserved\nby Korva or the compiler"},
-    {"an SQL word is refused as a name",
-     {"select", K_ENTER, "pick", K_ENTER, K_ENTER, "R", K_ENTER, K_ENTER},
+    {"an SQL word is refused as a name and stays in the field to be typed over",
+     {"select", K_ENTER, "pick", K_DEL, K_DEL, K_ENTER, K_ENTER, "R", K_ENTER, K_ENTER},
      "pick", "pick", 'R', "4", "z,zz9.99", "Identifier ^select^ is an SQL reserved word"},
     {"a letter outside the type table is refused",
      {"amt", K_ENTER, K_ENTER, "Q", K_ENTER, "M", K_ENTER, K_ENTER},
@@ -97,6 +98,44 @@ TEST_P(ElementDialog, TypedKeysGiveTheElement) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, ElementDialog, ::testing::ValuesIn(elt_cases));
 
+// The mask field of the last mask step: how many characters it takes and how many positions it
+// shows on an 80-column screen.
+struct mask_width_case {
+    const char* what;
+    std::vector<key_seq> keys;  // up to the mask step, which Enter then accepts
+    int takes, shows;
+};
+
+const mask_width_case mask_width_cases[] = {
+    {"alphanumeric of length 10: 10 taken, 10 shown",
+     {"a10", K_ENTER, K_ENTER, K_ENTER, K_DEL, "10", K_ENTER}, 10, 10},
+    {"alphanumeric of length 18: still fits the row",
+     {"a18", K_ENTER, K_ENTER, K_ENTER, K_DEL, "18", K_ENTER}, 18, 18},
+    {"alphanumeric of length 30: 30 taken, 20 shown",
+     {"a30", K_ENTER, K_ENTER, K_ENTER, K_DEL, "30", K_ENTER}, 30, 20},
+    {"alphanumeric of length 200: at most 80 taken",
+     {"a200", K_ENTER, K_ENTER, K_ENTER, K_DEL, "200", K_ENTER}, 80, 20},
+    {"free text: 80 taken, 20 shown", {"memo", K_ENTER, K_ENTER, "E", K_ENTER}, 80, 20},
+    {"numeric: 80 taken, 20 shown", {"num", K_ENTER, K_ENTER, "N", K_ENTER}, 80, 20},
+    {"date: 80 taken, 20 shown", {"paid", K_ENTER, K_ENTER, "Y", K_ENTER}, 80, 20},
+};
+
+class MaskWidth : public FieldsmithTest, public ::testing::WithParamInterface<mask_width_case> {};
+
+TEST_P(MaskWidth, FollowsTheTypeAndLength) {
+    const mask_width_case& c = GetParam();
+    empty_list();
+    for (const key_seq& k : c.keys) press({k});
+    press({K_ENTER, K_ESC});
+    run_lst();
+    ASSERT_EQ(records().size(), 1u) << c.what;
+    EXPECT_EQ(el_mask_fld.maxlen, c.takes) << c.what;
+    EXPECT_EQ(std::strlen(el_mask_fld.mask), static_cast<size_t>(c.shows)) << c.what;
+    EXPECT_EQ(std::string(el_mask_fld.mask), std::string(c.shows, 'x')) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, MaskWidth, ::testing::ValuesIn(mask_width_cases));
+
 // A list of elements already loaded, for the change and mark tests.
 std::vector<fldrec*> pending;
 void* from_pending() {
@@ -139,6 +178,19 @@ TEST_F(ElementList, TypeChangeEmptiesTheMaskAndSetsTheTypesLength) {
     EXPECT_EQ(r->changed, '1');
 }
 
+// Tab goes back from the type without checking it, but a letter outside the type table never
+// becomes the element's type, even when the element is then left with Esc.
+TEST_F(ElementList, TabOnAnUnknownTypeLetterKeepsTheOldType) {
+    load({element("cust", 'A', "10", "xxxxxxxxxx", 1)});
+    press({K_ENTER, K_ENTER, "Q", K_TAB, K_ESC, K_ESC});
+    run_lst();
+    fldrec* r = records()[0];
+    EXPECT_EQ(r->type, 'A');
+    EXPECT_STREQ(r->lentext, "10");
+    EXPECT_STREQ(r->mask, "xxxxxxxxxx");
+    EXPECT_EQ(static_cast<char>(ch_at(7, 48)), 'A');
+}
+
 TEST_F(ElementList, EscInTheDescriptionKeepsAnExistingElement) {
     load({element("cust", 'A', "10", "xxxxxxxxxx", 1)});
     press({K_ENTER, "Something else", K_ESC, K_ESC});
@@ -169,6 +221,49 @@ TEST_F(ElementList, AWideMaskLeavesNothingPastItsColumns) {
     EXPECT_EQ(row_text(7, 60, 21), std::string(20, 'x') + " ");
     EXPECT_EQ(row_text(8, 2, 79), std::string(79, ' '));
 }
+
+// The name check on its own: what stays in the field after a refusal.
+struct name_check_case {
+    const char* what;
+    const char* typed;
+    int accepted;
+    const char* left;     // the field's value afterwards
+    const char* message;  // or null
+};
+
+const name_check_case name_check_cases[] = {
+    {"a new name is accepted, lower-cased", "CustNo", 1, "custno", nullptr},
+    {"a C keyword stays, lower-cased, to be corrected", "INT", 0, "int",
+     "Identifier ^int^ is reserved\nby Korva or the compiler"},
+    {"an SQL word stays to be corrected", "select", 0, "select",
+     "Identifier ^select^ is an SQL reserved word"},
+    {"a name beginning with a digit stays to be corrected", "1st", 0, "1st",
+     "Invalid identifier ^1st^\ncannot begin with a number"},
+    {"a duplicate is emptied", "cust", 0, "", "Duplicate Element Name - cannot add cust"},
+    {"an empty name is refused", "", 0, "", nullptr},
+};
+
+class NameCheck : public FieldsmithTest, public ::testing::WithParamInterface<name_check_case> {};
+
+TEST_P(NameCheck, LeavesTheFieldAsTheRuleSays) {
+    const name_check_case& c = GetParam();
+    empty_list();
+    pending = {element("cust", 'A', "10", "xxxxxxxxxx", 1)};
+    lst_build(from_pending);
+    std::strcpy(el_buf, c.typed);
+    el_name_fld.caret = 3;
+    lastkey = K_ENTER;
+    EXPECT_EQ(check_elname(&el_name_fld), c.accepted) << c.what;
+    EXPECT_STREQ(el_buf, c.left) << c.what;
+    if (c.message) {
+        EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.what;
+    }
+    if (!c.left[0]) {
+        EXPECT_EQ(el_name_fld.caret, 0) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameCheck, ::testing::ValuesIn(name_check_cases));
 
 TEST_F(ElementList, DuplicateNameIsRefused) {
     load({element("cust", 'A', "10", "xxxxxxxxxx", 1)});
