@@ -373,12 +373,24 @@ int gen_header(char* name) {
         report_error("%s", problem.c_str());
         return 0;
     }
-    const std::string file = std::string(name) + ".th";
-    dos_stream* out = dos_fopen(dir_file(file.c_str(), DIR_SOURCE), "wb");
+    // The header is written beside the old one and put in its place only when it is complete, so
+    // a failed write never leaves half a header behind and a reader never sees one.
+    const std::string file = dir_file((std::string(name) + ".th").c_str(), DIR_SOURCE);
+    const std::string temp = dir_file((std::string(name) + ".th$").c_str(), DIR_SOURCE);
+    dos_stream* out = dos_fopen(temp.c_str(), "wb");
     if (!out) return 0;
     report_lost_segments();
     write_header(out, name, items);
-    return dos_fclose(out) == 0 ? 1 : 0;
+    if (dos_fclose(out) != 0) {
+        dos_unlink(temp.c_str());
+        return 0;
+    }
+    if (dos_exists(file.c_str())) dos_unlink(file.c_str());
+    if (dos_rename(temp.c_str(), file.c_str()) != 0) {
+        dos_unlink(temp.c_str());
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace korva

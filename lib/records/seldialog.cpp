@@ -114,6 +114,10 @@ int ask_sel_range(int crit, int len, int help) {
     open_prompt(4, len, s.title);
     puts_w(2, 2, LABEL_COLOUR, "Low  :");
     puts_w(3, 2, LABEL_COLOUR, "High :");
+    // The high end is shown from the start, so that the user sees the whole range while editing the low end.
+    load_copy(high, s.high, len);
+    inpfld shown = sel_field(3, high, len, mask, help + 1);
+    show_field(&shown, 2);
     int key;
     for (;;) {
         load_copy(low, s.low, len);

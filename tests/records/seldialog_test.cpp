@@ -212,6 +212,8 @@ TEST_F(SelDialogTest, RangePromptScreenAndHelpNumbers) {
     EXPECT_EQ(s.substr(3, 13).find("Length"), 3u) << s;
     EXPECT_EQ(s.substr(25 + 3, 13), "\xB3Low  :    1\xB3") << s;
     EXPECT_EQ(s.substr(50 + 3, 13), "\xB3High :  254\xB3") << s;
+    // While the low end is edited, the high end is already on the screen.
+    EXPECT_EQ(helps[0].rows.substr(50 + 3, 13), "\xB3High :  254\xB3") << helps[0].rows;
 }
 
 TEST_F(SelDialogTest, PreEntryPutsTheCaretFirst) {

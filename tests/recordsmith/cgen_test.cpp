@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "foundation/envfile.h"
 #include "foundation/lists.h"
@@ -313,6 +314,18 @@ TEST_F(CgenTest, ATypeWithoutACFormStopsWithAMessageAndKeepsTheOldHeader) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("odd"), std::string::npos);
     EXPECT_NE(boxes[0].find("'Q'"), std::string::npos);
+}
+
+TEST_F(CgenTest, ANewHeaderReplacesTheOldOneWholeAndLeavesNoWorkFile) {
+    {
+        std::ofstream old("src/customer.th");
+        old << "old";
+    }
+    customer();
+    EXPECT_EQ(generate("customer"), with_crlf(customer_golden));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("src")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"customer.th"});
 }
 
 TEST_F(CgenTest, MissingSourceDirectoryWritesNothingAndSaysNothing) {
