@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "support/cc.h"
 
 namespace fs = std::filesystem;
 
@@ -299,9 +300,8 @@ TEST_F(Recordsmith, NewTableWithAUniqueKeySavedOpenedAgainAndLeft) {
     EXPECT_EQ(file_bytes(records(s) / "customer.tbl"), expected);
 
     // The generated header compiles, and its offsets are those of the structure.
-    if (std::system("gcc --version >/dev/null 2>&1") == 0) {
-        const fs::path src = fs::path(s.folder()) / "src";
-        std::ofstream(src / "check.c") << R"(#include <stdio.h>
+    if (test::have_gcc()) {
+        const test::c_result r = test::compile_and_run_c(fs::path(s.folder()) / "src", R"(#include <stdio.h>
 #include <stddef.h>
 #include "records/dbinfo.h"
 #include "customer.th"
@@ -316,10 +316,9 @@ int main(void)
              customer_fld[1].fldstart == offsetof(struct customer_def, balance) &&
              customer_key[0].segstart[0] == offsetof(struct customer_def, custno));
 }
-)";
-        const std::string cmd = "cd " + src.string() + " && gcc -std=gnu17 -Wall -Wno-missing-braces -Werror -I" +
-                                KORVA_SOURCE_DIR + "/lib -I. -o check check.c > gcc.log 2>&1 && ./check";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << file_text(src / "gcc.log");
+)");
+        EXPECT_EQ(r.compile, 0) << r.log;
+        EXPECT_EQ(r.run, 0) << r.log;
     }
 
     // Open shows the saved table again, the pull-down closed.
@@ -510,9 +509,8 @@ TEST_F(Recordsmith, KeysMakesASegmentedKeyThatReachesTheTableFileAndTheHeader) {
               std::string::npos) << text;
 
     // gcc compiles it, and the segment starts are where the structure has the bytes.
-    if (std::system("gcc --version >/dev/null 2>&1") == 0) {
-        const fs::path src = fs::path(s.folder()) / "src";
-        std::ofstream(src / "check.c") << R"(#include <stddef.h>
+    if (test::have_gcc()) {
+        const test::c_result r = test::compile_and_run_c(fs::path(s.folder()) / "src", R"(#include <stddef.h>
 #include "records/dbinfo.h"
 #include "shop.th"
 int main(void)
@@ -528,11 +526,9 @@ int main(void)
              shop_key[0].segfld[0] == 0 && shop_key[0].segfld[1] == 1 &&
              shop_key[1].segcnt == -1);
 }
-)";
-        const std::string cmd = "cd " + src.string() +
-                                " && gcc -std=gnu17 -Wall -Wno-missing-braces -Werror -I" + KORVA_SOURCE_DIR +
-                                "/lib -I. -o check check.c > gcc.log 2>&1 && ./check";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << file_text(src / "gcc.log");
+)");
+        EXPECT_EQ(r.compile, 0) << r.log;
+        EXPECT_EQ(r.run, 0) << r.log;
     }
 
     // Maintenance on the loaded table: the key's window follows the cursor onto SegKey1.

@@ -14,6 +14,7 @@
 #include "foundation/envfile.h"
 #include "foundation/lists.h"
 #include "recordsmith/srcwrite.h"
+#include "support/cc.h"
 #include "recordsmith/table_fixture.h"
 
 namespace korva {
@@ -339,7 +340,7 @@ TEST_F(CgenTest, MissingSourceDirectoryWritesNothingAndSaysNothing) {
 // gcc compiles a generated header as C beside the descriptor header of the record layer, and a
 // program checks every fldstart and segstart against offsetof.
 TEST_F(CgenTest, GccCompilesTheHeaderAndTheOffsetsMatchOffsetof) {
-    if (std::system("gcc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no gcc";
+    if (!test::have_gcc()) GTEST_SKIP() << "no gcc";
     gen_opts[0] = 1;
     set_fields({
         make_field({"a_any", 'A', "10", "X", "Any */ text", 1, 1, 'U'}),
@@ -407,15 +408,10 @@ int main(void)
     return bad;
 }
 )";
-    {
-        std::ofstream out("src/check.c");
-        out << prog;
-    }
-    const std::string cmd = std::string("gcc -std=gnu17 -Wall -Wno-missing-braces -Werror -I") +
-                            KORVA_SOURCE_DIR + "/lib -Isrc -o check src/check.c > gcc.log 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << file_text("gcc.log");
-    ASSERT_EQ(std::system("./check > run.log 2>&1"), 0) << file_text("run.log");
-    EXPECT_EQ(file_text("run.log"), "ok\n");
+    const test::c_result r = test::compile_and_run_c("src", prog);
+    ASSERT_EQ(r.compile, 0) << r.log;
+    ASSERT_EQ(r.run, 0) << r.log;
+    EXPECT_EQ(r.log, "ok\n");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "screen/text.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "support/cc.h"
 
 namespace korva {
 namespace {
@@ -585,10 +586,8 @@ TEST_F(SegKeySaveTest, KeysThenSaveWritesTheKeyAfterTheFieldsAndIntoTheHeader) {
         << th;
     EXPECT_NE(th.find("shop_key[0].segstart[0] = (int) (tmprec->name - (char *)tmprec) + 2;"),
               std::string::npos);
-    if (std::system("gcc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no gcc";
-    {
-        std::ofstream out("src/check.c");
-        out << R"(#include <stdio.h>
+    if (!test::have_gcc()) GTEST_SKIP() << "no gcc";
+    const test::c_result r = test::compile_and_run_c("src", R"(#include <stdio.h>
 #include <stddef.h>
 #include "records/dbinfo.h"
 #include "shop.th"
@@ -607,13 +606,10 @@ int main(void)
     printf("ok\n");
     return 0;
 }
-)";
-    }
-    const std::string cmd = std::string("gcc -std=gnu17 -Wall -Wno-missing-braces -Werror -I") +
-                            KORVA_SOURCE_DIR + "/lib -Isrc -o check src/check.c > gcc.log 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << file_text("gcc.log");
-    EXPECT_EQ(std::system("./check > run.log 2>&1"), 0) << file_text("run.log");
-    EXPECT_EQ(file_text("run.log"), "ok\n");
+)");
+    ASSERT_EQ(r.compile, 0) << r.log;
+    EXPECT_EQ(r.run, 0) << r.log;
+    EXPECT_EQ(r.log, "ok\n");
 }
 
 }  // namespace
