@@ -11,6 +11,7 @@
 #include <vterm.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -207,9 +208,38 @@ bool session::wait_text(const std::string& text, int timeout_ms) {
     }
 }
 
-void session::settle(int ms) {
+void session::pause(int ms) {
     const auto deadline = clock_type::now() + std::chrono::milliseconds(ms);
     while (ms_left(deadline) > 0) pump(ms_left(deadline));
+}
+
+void session::settle(int ms) {
+    pause(ms);
+    idle();
+}
+
+bool session::idle(int timeout_ms) {
+    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    int quiet = 0;
+    while (quiet < 3) {
+        if (exited_ || ms_left(deadline) == 0) return exited_;
+        pump(10);
+        int pending = 0;
+        if (ioctl(slave_, FIONREAD, &pending) != 0) pending = 0;
+        // The third field of /proc/<pid>/stat is the state: S while it sleeps waiting for input.
+        char state = 'Z';  // gone counts as ended
+        if (FILE* f = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r")) {
+            char line[512] = {};
+            if (std::fgets(line, sizeof line, f)) {
+                const char* close = std::strrchr(line, ')');
+                if (close && close[1] == ' ') state = close[2];
+            }
+            std::fclose(f);
+        }
+        if (state == 'Z' || state == 'X') return true;  // it has ended: nothing more will happen
+        quiet = pending == 0 && state == 'S' ? quiet + 1 : 0;
+    }
+    return true;
 }
 
 screen_cell session::cell(int row, int col) {

@@ -51,8 +51,13 @@ public:
 
     // Reads output until text shows anywhere on the screen; false at the deadline.
     bool wait_text(const std::string& text, int timeout_ms = 5000);
-    // Reads output for a while (to let the program react).
+    // Reads output for a while, then until the program is idle (to let it react).
     void settle(int ms = 100);
+    // Reads output for exactly this long, whatever the program does (for timing tests).
+    void pause(int ms);
+    // Waits until the program has read every key sent and sleeps waiting for more (at most
+    // timeout_ms): what it does with the keys is then done, however slow the machine.
+    bool idle(int timeout_ms = 5000);
 
     std::string row_text(int row);          // 0-based row, every column
     std::string screen_text();              // every row, '\n' after each

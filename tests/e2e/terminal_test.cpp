@@ -58,7 +58,7 @@ TEST(Terminal, KeysArriveAsBiosPairs) {
         ASSERT_TRUE(s.wait_text(c.shown)) << c.shown << "\n" << s.screen_text();
     }
     s.send("\x1b[1;5");  // a sequence split across two writes is one key
-    s.settle(5);
+    s.pause(5);
     s.send("D");
     EXPECT_TRUE(s.wait_text("KEY 7300")) << s.screen_text();
 }
