@@ -75,7 +75,20 @@ void show_len(int16_t row, const fldrec* r) {
 }
 
 void blank_mask(int16_t row) { hrun_w(row, MASK_COL, 1, scr_cols - MASK_COL, ' '); }
-void blank_tail(int16_t row) { hrun_w(row, scr_cols, 1, 1, ' '); }
+// The cell past the row's last mask column: the list's own (blank in the element program, a
+// frame edge where the table program draws a box round the list).
+struct tail_cell {
+    uint8_t ch = ' ', colour = 0;
+    bool held = false;
+};
+tail_cell keep_tail(int16_t row) {
+    tail_cell t;
+    if (const uint8_t* p = cell_w(cur_w, row, scr_cols)) t = {p[0], p[1], true};
+    return t;
+}
+void put_tail(int16_t row, const tail_cell& t) {
+    if (t.held) put_w(row, scr_cols, t.colour, t.ch);
+}
 
 void edit_keys(bool choices, bool prev) {
     const char* help = key_labels[LBL_HELP];
@@ -275,12 +288,14 @@ int el_mask_step(int16_t row, fldrec* r) {
     std::strcpy(mask_picture, repeat_char('x', shown));
     el_mask_fld.maxlen = static_cast<int16_t>(maxlen);
     el_mask_fld.row = row;
+    // The editor shows the field as wide as its length, up to the window's edge, past the
+    // row's last column; that cell gets back what it held, so no trace of the edit stays
+    // and a frame there is kept.
+    const tail_cell tail = keep_tail(row);
     int key = get_field(&el_mask_fld, K_TAB, K_DOWN, K_UP, K_ESC, 0);
     set_text(r->mask, el_buf);
     mark_changed(r);
-    // The editor shows the field as wide as its length, up to the window's edge, past the
-    // row's last column; that cell is blanked so no trace of the edit stays on the row.
-    blank_tail(row);
+    put_tail(row, tail);
     putpad_w(row, MASK_COL, 2, scr_cols - MASK_COL, r->mask);
     return key;
 }

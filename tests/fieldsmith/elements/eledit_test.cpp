@@ -222,6 +222,23 @@ TEST_F(ElementList, AWideMaskLeavesNothingPastItsColumns) {
     EXPECT_EQ(row_text(8, 2, 79), std::string(79, ' '));
 }
 
+// The table program draws a box round the element list, its right edge in the cell past the
+// mask columns; the mask step, scrolling or not, leaves that edge as it was.
+TEST_F(ElementList, AFrameBesideTheMaskStays) {
+    empty_list();
+    const uint8_t edge = 0xB3;
+    for (int16_t row = 7; row <= 8; ++row) put_w(row, scr_cols, 1, edge);
+    press({"city", K_ENTER, K_ENTER, K_ENTER, K_DEL, "20", K_ENTER, K_ENTER,  // fits its row
+           "notes", K_ENTER, K_ENTER, "E", K_ENTER, K_ENTER,                  // scrolls
+           K_ESC});
+    run_lst();
+    EXPECT_EQ(names(), (std::vector<std::string>{"city", "notes"}));
+    EXPECT_EQ(row_text(7, 60, 20), std::string(20, 'x'));
+    EXPECT_EQ(ch_at(7, scr_cols), edge);
+    EXPECT_EQ(row_text(8, 60, 20), std::string(20, 'x'));
+    EXPECT_EQ(ch_at(8, scr_cols), edge);
+}
+
 // The name check on its own: what stays in the field after a refusal.
 struct name_check_case {
     const char* what;
