@@ -22,32 +22,6 @@
 namespace korva::e2e {
 namespace {
 
-// A folder with a `korva` that writes its arguments, one a line, into args.txt there.
-class launcher_stub {
-public:
-    launcher_stub() {
-        char tmpl[] = "/tmp/korva-fs-stub-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        const std::string script = dir_ + "/korva";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << dir_ << "/args.txt\n";
-        chmod(script.c_str(), 0755);
-    }
-    ~launcher_stub() { std::filesystem::remove_all(dir_); }
-    std::string path_entry() const {
-        const char* path = getenv("PATH");
-        return "PATH=" + dir_ + ":" + KORVA_BIN_DIR + ":" + (path ? path : "/usr/bin:/bin");
-    }
-    std::string args() const {
-        std::ifstream in(dir_ + "/args.txt");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    std::string dir_;
-};
-
 // fieldsmith in a project folder that has its records directory.
 std::vector<std::string> fieldsmith_in_project() {
     return {"/bin/sh", "-c", "mkdir -p records && exec fieldsmith"};

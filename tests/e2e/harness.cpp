@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -286,6 +289,32 @@ termios session::modes() const {
     termios t{};
     tcgetattr(slave_, &t);
     return t;
+}
+
+launcher_stub::launcher_stub() {
+    char tmpl[] = "/tmp/korva-stub-XXXXXX";
+    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+    dir_ = tmpl;
+    const std::string script = dir_ + "/korva";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << dir_ << "/args.txt\n";
+    chmod(script.c_str(), 0755);
+}
+
+launcher_stub::~launcher_stub() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+std::string launcher_stub::path_entry() const {
+    const char* path = getenv("PATH");
+    return "PATH=" + dir_ + ":" + KORVA_BIN_DIR + ":" + (path ? path : "/usr/bin:/bin");
+}
+
+std::string launcher_stub::args() const {
+    std::ifstream in(dir_ + "/args.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace korva::e2e

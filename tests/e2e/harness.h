@@ -95,4 +95,20 @@ private:
     bool cursor_visible_ = true;
 };
 
+// A folder with a `korva` that writes its arguments, one a line, into args.txt there: put first
+// on PATH, it stands in for the launcher that the programs start when they end.
+class launcher_stub {
+public:
+    launcher_stub();
+    ~launcher_stub();
+    launcher_stub(const launcher_stub&) = delete;
+    launcher_stub& operator=(const launcher_stub&) = delete;
+    const std::string& dir() const { return dir_; }
+    std::string path_entry() const;  // "PATH=" this folder, the build's programs, then PATH
+    std::string args() const;        // what the stand-in was given, or "" before it ran
+
+private:
+    std::string dir_;
+};
+
 }  // namespace korva::e2e

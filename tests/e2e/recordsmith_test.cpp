@@ -145,37 +145,22 @@ std::string file_text(const fs::path& p) {
     return s.str();
 }
 
-// A folder with a `korva` that writes its arguments, one a line, into args.txt there, and the
-// element file that each test's project starts with.
-class table_launcher_stub {
+// The launcher stand-in's folder, also holding the element file that each test's project starts with.
+class table_launcher_stub : public launcher_stub {
 public:
     table_launcher_stub() {
-        char tmpl[] = "/tmp/korva-rs-stub-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        const std::string script = dir_ + "/korva";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << dir_ << "/args.txt\n";
-        chmod(script.c_str(), 0755);
         const bytes elt = cust_elements();
-        std::ofstream(dir_ + "/cust.elt", std::ios::binary)
+        std::ofstream(dir() + "/cust.elt", std::ios::binary)
             .write(reinterpret_cast<const char*>(elt.data()), std::streamsize(elt.size()));
     }
-    ~table_launcher_stub() { fs::remove_all(dir_); }
-    std::string path_entry() const {
-        const char* path = getenv("PATH");
-        return "PATH=" + dir_ + ":" + KORVA_BIN_DIR + ":" + (path ? path : "/usr/bin:/bin");
-    }
-    std::string args() const { return file_text(dir_ + "/args.txt"); }
     // recordsmith in a project folder with its work directories and, when asked, the element
     // file, dated well before any table that the test saves.
     std::vector<std::string> recordsmith(bool with_elements = true) const {
         std::string cmd = "mkdir -p records src exe menus reports screens batches";
         if (with_elements)
-            cmd += " && cp " + dir_ + "/cust.elt records/ && touch -d 2020-01-01 records/cust.elt";
+            cmd += " && cp " + dir() + "/cust.elt records/ && touch -d 2020-01-01 records/cust.elt";
         return {"/bin/sh", "-c", cmd + " && exec recordsmith"};
     }
-
-private:
-    std::string dir_;
 };
 
 class Recordsmith : public ::testing::Test {
