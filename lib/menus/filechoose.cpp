@@ -34,8 +34,7 @@ uint16_t picker_handle;  // their picker
 
 std::string upper_copy(const char* s) {
     std::string u = s ? s : "";
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    upper_str(u.data());
     return u;
 }
 
