@@ -5,17 +5,11 @@
 
 #include "foundation/paths.h"
 #include "foundation/slist.h"
+#include "foundation/strings.h"
 
 namespace korva {
 
 namespace {
-
-std::string upper_of(const char* s) {
-    std::string u = s;
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return u;
-}
 
 // The path of a name found in dir; an empty directory is the current one, as for the search.
 std::string in_dir(const std::string& dir, const char* name) {
@@ -67,12 +61,12 @@ const char* dir_next(dir_scan* scan, const char* pattern) {
 void dir_close(dir_scan* scan) { delete scan; }
 
 int16_t list_dir(const char* dir, const char* pattern, int16_t what) {
-    std::string pat = upper_of(pattern);
+    std::string pat = upper_text(pattern);
     int16_t h = slist_new(item_order, int16_t(sizeof(dir_item)));
     if (h < 0) return -1;
     dir_scan* scan = dir_open(dir);
     while (const char* found = dir_next(scan, pat.c_str())) {
-        std::string name = upper_of(found);
+        std::string name = upper_text(found);
         if (name == "." || name[0] == '_') continue;
         int16_t kind;
         if (name == "..") {

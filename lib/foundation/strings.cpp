@@ -25,6 +25,12 @@ char* upper_str(char* s) {
     return s;
 }
 
+std::string upper_text(const char* s) {
+    std::string u = s ? s : "";
+    upper_str(u.data());
+    return u;
+}
+
 char* lower_str(char* s) {
     for (char* p = s; *p; ++p)
         if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace korva {
 
@@ -16,6 +17,8 @@ char* clean_str(char* s, int flags);
 char* trim_lead(char* s);   // leading blanks (32 only), in place
 char* trim_trail(char* s);  // trailing blanks (32 only), in place
 char* upper_str(char* s);   // a-z to A-Z, in place
+inline int upper_char(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }  // a-z only
+std::string upper_text(const char* s);  // an upper-cased copy (null = empty)
 char* lower_str(char* s);   // A-Z to a-z, in place
 
 // Copies src (null = empty) into a field of w bytes, NUL-filling the rest; a text of w or more

@@ -32,12 +32,6 @@ uint16_t choose_handle;  // the chooser's window
 uint16_t dialog_handle;  // the Copy, Rename and Delete dialogs
 uint16_t picker_handle;  // their picker
 
-std::string upper_copy(const char* s) {
-    std::string u = s ? s : "";
-    upper_str(u.data());
-    return u;
-}
-
 std::string join(const std::string& dir, const std::string& name) {
     if (dir.empty() || dir.back() == '\\' || dir.back() == '/') return dir + name;
     return dir + "\\" + name;
@@ -158,7 +152,7 @@ void copy_dialog(int row, int col, const char* dir, const char* pattern, int hel
         tgt.resize(strlen(tgt.c_str()));
         if (tgt.empty()) {
             error_box("No target specified!");
-        } else if (upper_copy(tgt.c_str()) == upper_copy(base)) {
+        } else if (upper_text(tgt.c_str()) == upper_text(base)) {
             error_box("Cannot %s file %s itself!", mode ? "Rename" : "Copy", mode ? "as" : "to");
         } else {
             int r = copy_base(dir, tgt.c_str(), dir, base, mode);
@@ -231,8 +225,8 @@ int rename_file(const char* oldname, const char* newname) {
 
 int copy_base(const char* dstdir, const char* target, const char* srcdir, const char* base,
               int mode) {
-    std::string dst = upper_copy(dstdir), tgt = upper_copy(target), src = upper_copy(srcdir),
-                bas = upper_copy(base);
+    std::string dst = upper_text(dstdir), tgt = upper_text(target), src = upper_text(srcdir),
+                bas = upper_text(base);
     bool found = false;
     basefile_walk walk(src.c_str(), bas.c_str());
     for (const char* name = walk.next(); name; name = walk.next()) {
@@ -257,7 +251,7 @@ int copy_base(const char* dstdir, const char* target, const char* srcdir, const 
 }
 
 int delete_base(const char* dir, const char* base) {
-    std::string d = upper_copy(dir), b = upper_copy(base);
+    std::string d = upper_text(dir), b = upper_text(base);
     strip_ext(b.data());
     b.resize(strlen(b.c_str()));
     bool found = false;

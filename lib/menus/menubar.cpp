@@ -9,6 +9,7 @@
 
 #include "foundation/envfile.h"
 #include "foundation/memory.h"
+#include "foundation/strings.h"
 #include "screen/choice.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
@@ -299,7 +300,6 @@ int hot_of(const char* label) {
     return hot_letter(label, &off);
 }
 
-int upper_key(int k) { return k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k; }
 
 // The first item whose hot letter is the key, or -1.
 int find_hot(const menuitem* items, int n, int k) {
@@ -460,7 +460,7 @@ int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16
             continue;
         }
         if (k != K_ENTER) {
-            int i = find_hot(items, n, upper_key(k));
+            int i = find_hot(items, n, upper_char(k));
             if (i < 0) continue;
             m.cur = i;
         }
@@ -590,7 +590,7 @@ void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first) {
             continue;
         }
         if (k != K_ENTER) {
-            int i = find_hot(items, n, upper_key(k));
+            int i = find_hot(items, n, upper_char(k));
             if (i < 0) continue;
             cur = i;
         }

@@ -10,6 +10,7 @@
 
 #include "foundation/envfile.h"
 #include "foundation/memory.h"
+#include "foundation/strings.h"
 #include "screen/choice.h"
 #include "screen/keys.h"
 #include "screen/mouse.h"
@@ -123,7 +124,7 @@ struct pick {
 };
 
 void upper(int& k) {
-    if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+    k = upper_char(k);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "foundation/envfile.h"
 #include "foundation/memory.h"
+#include "foundation/strings.h"
 #include "screen/keys.h"
 #include "screen/mouse.h"
 #include "screen/text.h"
@@ -136,7 +137,7 @@ int hot_letter(const char* label, int* offset) {
     }
     if (offset) *offset = first;
     unsigned char ch = static_cast<unsigned char>(s[first]);
-    return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch;
+    return upper_char(ch);
 }
 
 char* upper_label(const char* text) {
@@ -144,7 +145,7 @@ char* upper_label(const char* text) {
     size_t i = 0;
     for (; text[i] && i < sizeof buf - 1; ++i) {
         char ch = text[i];
-        buf[i] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+        buf[i] = static_cast<char>(upper_char(static_cast<unsigned char>(ch)));
     }
     buf[i] = 0;
     return buf;
@@ -192,7 +193,7 @@ int get_choice(optinfo* opts, int start, int help) {
                key_labels[LBL_EXIT], 0);
     for (;;) {
         int k = get_key();
-        if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+        k = upper_char(k);
         int16_t row0, col0, cols, rows;
         geom_w(&row0, &col0, &cols, &rows);
         for (int i = 0; i < n; ++i) {

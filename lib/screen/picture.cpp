@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "foundation/envfile.h"
-#include "screen/field.h"
 #include "foundation/strings.h"
+#include "screen/field.h"
 #include "screen/text.h"
 
 namespace korva {
@@ -18,7 +18,6 @@ namespace {
 bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_printable(int c) { return c >= 32 && c <= 126; }
-int to_upper(int c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 int to_lower(int c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 int as_typed(int c) { return c; }
 
@@ -43,10 +42,10 @@ struct take_rule {
 const take_rule take_rules[] = {
     {"c", takes_word, to_lower},
     {"p", takes_word_blank, as_typed},
-    {"P", takes_word_blank, to_upper},
+    {"P", takes_word_blank, upper_char},
     {"Q", takes_word_blank, to_lower},
     {"a", takes_letter_blank, as_typed},
-    {"A", takes_letter_blank, to_upper},
+    {"A", takes_letter_blank, upper_char},
     {"B", takes_letter_blank, to_lower},
     {"C", takes_letter, to_lower},
     {"8", takes_digit_point, as_typed},
@@ -54,7 +53,7 @@ const take_rule take_rules[] = {
     {"!", takes_nonblank, as_typed},
     {".", takes_point, as_typed},
     {"V", takes_printable, to_lower},
-    {"X", takes_printable, to_upper},
+    {"X", takes_printable, upper_char},
     {"I", takes_any_text, as_typed},
 };
 
