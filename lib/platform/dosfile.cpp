@@ -1,6 +1,7 @@
 // The DOS file services on Linux (see dosfile.h): name resolution, handles, streams, directory
 // search, the extended error and the critical-error hook.
 #include "platform/dosfile.h"
+#include "platform/safesave.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <random>
 
 namespace korva {
 
@@ -818,5 +820,113 @@ int dos_fseek(dos_stream* s, int32_t offset, int whence) {
 bool dos_feof(dos_stream* s) { return s->eof; }
 bool dos_ferror(dos_stream* s) { return s->err; }
 int16_t dos_fileno(dos_stream* s) { return s->fd; }
+
+}  // namespace korva
+
+// ---- Whole-file saves (safesave.h) ----------------------------------------------------------
+
+namespace korva {
+
+namespace {
+
+// Fails the save: the extended error from errno, the temporary gone.
+int save_failed(dos_save* s, int e) {
+    set_error(e, op::write, LOCUS_BLOCK);
+    if (!s->temp.empty()) unlink(s->temp.c_str());
+    s->temp.clear();
+    errno = e;
+    return -1;
+}
+
+std::string dir_of(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+int dos_save_begin(const char* name, dos_save* s) {
+    s->target.clear();
+    s->temp.clear();
+    std::string path = dos_path(name);
+    if (path.empty() || path.back() == '/') {
+        set_dos_error(DOSERR_NOFILE, 8);
+        return -1;
+    }
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    if (ec) return save_failed(s, ENOENT);
+    // A link is kept: its target file is the one replaced.
+    struct stat lst;
+    if (lstat(abs.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        auto real = std::filesystem::canonical(abs, ec);
+        if (!ec) abs = real;
+    }
+    s->target = abs.string();
+    std::string dir = dir_of(s->target);
+    struct stat dst;
+    if (stat(dir.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) {
+        set_dos_error(DOSERR_NOPATH, 8);
+        return -1;
+    }
+    if (lstat(s->target.c_str(), &lst) == 0 && S_ISDIR(lst.st_mode)) {
+        set_dos_error(DOSERR_ACCESS, 3);
+        return -1;
+    }
+    std::string base = s->target.substr(s->target.find_last_of('/') + 1);
+    static std::mt19937_64 rng{std::random_device{}() ^ uint64_t(getpid())};
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string tail;
+        for (int i = 0; i < 8; ++i) tail += digits[rng() % 36];
+        std::string temp = dir + "/." + base + ".save-" + tail;
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            close(fd);
+            s->temp = temp;
+            return 0;
+        }
+        if (errno != EEXIST) return save_failed(s, errno);
+    }
+    return save_failed(s, EEXIST);
+}
+
+int dos_save_commit(dos_save* s) {
+    if (s->temp.empty()) {
+        set_dos_error(DOSERR_HANDLE, 7);
+        return -1;
+    }
+    int fd = open(s->temp.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return save_failed(s, errno);
+    struct stat st;
+    mode_t mode;
+    if (stat(s->target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(022);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd, mode) != 0 || fsync(fd) != 0) {
+        int e = errno;
+        close(fd);
+        return save_failed(s, e);
+    }
+    if (close(fd) != 0) return save_failed(s, errno);
+    if (rename(s->temp.c_str(), s->target.c_str()) != 0) return save_failed(s, errno);
+    s->temp.clear();
+    int dfd = open(dir_of(s->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);  // the new name is in place; a directory that cannot be flushed changes nothing
+        close(dfd);
+    }
+    return 0;
+}
+
+void dos_save_abort(dos_save* s) {
+    if (!s->temp.empty()) unlink(s->temp.c_str());
+    s->temp.clear();
+}
 
 }  // namespace korva

@@ -50,6 +50,23 @@ void move_region(int row, int col, int new_row, int new_col, const char* tag);
 void hit_floor(int level);
 int hit_region(int16_t* value, int key);
 
+// The region level of one modal loop: raises zone_level when made and, on every way out of the
+// loop (early returns included), drops that level's regions and lowers the level again.
+class zone_scope {
+public:
+    zone_scope() : level_(++zone_level) {}
+    ~zone_scope() {
+        drop_regions(zone_level);
+        --zone_level;
+    }
+    zone_scope(const zone_scope&) = delete;
+    zone_scope& operator=(const zone_scope&) = delete;
+    int16_t level() const { return level_; }
+
+private:
+    int16_t level_;
+};
+
 // Forgets the cell of the last press, so that the next press there is new (the menu bar
 // clears it on every pass).
 void clear_mouse_cell();

@@ -140,6 +140,24 @@ TEST_F(RegionTest, DroppingLevels) {
     EXPECT_EQ(count(), 0);
 }
 
+TEST_F(RegionTest, ScopeRestoresTheLevelOnAnEarlyReturn) {
+    add_region(1, 1, 1, 1, 'a', 0, nullptr);
+    auto loop = [this](bool leave_early) {
+        zone_scope scope;
+        EXPECT_EQ(scope.level(), 1);
+        add_region(2, 1, 2, 1, 'b', 0, nullptr);
+        if (leave_early) return count();
+        add_region(3, 1, 3, 1, 'c', 0, nullptr);
+        return count();
+    };
+    EXPECT_EQ(loop(true), 2);
+    EXPECT_EQ(zone_level, 0);
+    EXPECT_EQ(count(), 1) << "the closed loop's regions are gone";
+    EXPECT_EQ(loop(false), 3);
+    EXPECT_EQ(zone_level, 0);
+    EXPECT_EQ(count(), 1);
+}
+
 TEST_F(RegionTest, FloorHidesLowerLevels) {
     add_region(5, 5, 5, 5, 'a', 0, nullptr);
     zone_level = 1;

@@ -1,0 +1,122 @@
+// Whole-file saves: the target is the old file or the new one, never a mix, and a temporary
+// never outlives its save.
+#include "platform/safesave.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/dosfile.h"
+#include "support/tempdir.h"
+
+namespace korva {
+namespace {
+
+using test::read_bytes;
+using test::temp_dir;
+using test::write_bytes;
+
+size_t entries(const temp_dir& d) {
+    size_t n = 0;
+    for (auto& e : std::filesystem::directory_iterator(d.path())) (void)e, ++n;
+    return n;
+}
+
+void write_temp(const dos_save& s, const std::string& bytes) {
+    dos_stream* out = dos_fopen(s.temp.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    dos_fwrite(bytes.data(), bytes.size(), out);
+    ASSERT_EQ(dos_fclose(out), 0);
+}
+
+TEST(SafeSave, CommitReplacesTheTargetWholeAndKeepsItsPermissions) {
+    temp_dir d("safesave");
+    write_bytes(d / "cust.elt", "old contents");
+    chmod((d / "cust.elt").c_str(), 0640);
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d.dos() + "\\CUST.ELT").c_str(), &s), 0);
+    EXPECT_EQ(read_bytes(d / "cust.elt"), "old contents") << "the target stays until the commit";
+    write_temp(s, "new");
+    ASSERT_EQ(dos_save_commit(&s), 0);
+    EXPECT_EQ(read_bytes(d / "cust.elt"), "new");
+    struct stat st;
+    ASSERT_EQ(stat((d / "cust.elt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(entries(d), 1u) << "no temporary is left";
+}
+
+TEST(SafeSave, NewFileGetsTheUsualPermissionsAndALowerCaseName) {
+    temp_dir d("safesave");
+    mode_t old = umask(022);
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d.dos() + "\\MENU1.MNU").c_str(), &s), 0);
+    write_temp(s, "menu");
+    ASSERT_EQ(dos_save_commit(&s), 0);
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat((d / "menu1.mnu").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(SafeSave, AbortLeavesTheOldFileAndNoTemporary) {
+    temp_dir d("safesave");
+    write_bytes(d / "t.tbl", "old");
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d / "t.tbl").c_str(), &s), 0);
+    write_temp(s, "half");
+    dos_save_abort(&s);
+    dos_save_abort(&s);
+    EXPECT_EQ(read_bytes(d / "t.tbl"), "old");
+    EXPECT_EQ(entries(d), 1u);
+}
+
+TEST(SafeSave, TemporaryIsHiddenFromDirectoryListings) {
+    temp_dir d("safesave");
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d / "a.elt").c_str(), &s), 0);
+    dos_find f;
+    EXPECT_NE(dos_findfirst((d.dos() + "\\*.*").c_str(), 0, &f), 0) << "nothing to list";
+    dos_save_abort(&s);
+}
+
+TEST(SafeSave, LinkToTheTargetIsKeptAndItsFileReplaced) {
+    temp_dir d("safesave");
+    write_bytes(d / "real.elt", "old");
+    std::filesystem::create_symlink(d / "real.elt", d / "link.elt");
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d / "link.elt").c_str(), &s), 0);
+    write_temp(s, "new");
+    ASSERT_EQ(dos_save_commit(&s), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(d / "link.elt"));
+    EXPECT_EQ(read_bytes(d / "real.elt"), "new");
+}
+
+TEST(SafeSave, MissingDirectoryFailsWithNothingCreated) {
+    temp_dir d("safesave");
+    dos_save s;
+    EXPECT_EQ(dos_save_begin((d.dos() + "\\NODIR\\X.ELT").c_str(), &s), -1);
+    EXPECT_EQ(dos_extended_error().code, DOSERR_NOPATH);
+    EXPECT_TRUE(s.temp.empty());
+    EXPECT_EQ(dos_save_commit(&s), -1);
+    EXPECT_EQ(entries(d), 0u);
+}
+
+TEST(SafeSave, CommitThatCannotRenameKeepsTheTarget) {
+    temp_dir d("safesave");
+    write_bytes(d / "t.th", "old");
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d / "t.th").c_str(), &s), 0);
+    write_temp(s, "new");
+    // The target turned into a directory in the meantime: rename cannot put a file over it.
+    std::filesystem::remove(d / "t.th");
+    std::filesystem::create_directory(d / "t.th");
+    write_bytes(d / "t.th" / "keep", "x");
+    EXPECT_EQ(dos_save_commit(&s), -1);
+    EXPECT_TRUE(std::filesystem::is_directory(d / "t.th"));
+    EXPECT_EQ(entries(d), 1u) << "the temporary is removed";
+}
+
+}  // namespace
+}  // namespace korva
