@@ -326,7 +326,7 @@ void check_screens() {
     num_screens = 1;
     for (design_rec& r : design_list) {
         if (r.screen < 1 || r.screen > have) {
-            error_box("Prompt ^%s^ is on screen %d, which this menu does not have.\nIt is shown on screen %d.",
+            report_error("Prompt ^%s^ is on screen %d, which this menu does not have.\nIt is shown on screen %d.",
                       r.text.c_str(), r.screen, have);
             r.screen = static_cast<int16_t>(have);
         }
@@ -457,7 +457,7 @@ void elem_popup() { pending_cmd = K_F10; }
 
 void paint_design() {
     if (design_list.empty()) {
-        error_box("There Are NO Elements to Be Displayed");
+        report_error("There Are NO Elements to Be Displayed");
         return;
     }
     cur_screen = 0;
@@ -483,7 +483,7 @@ void paint_design() {
             if (step == next_step::find) {
                 cur_rec = first_on_screen();
                 for (int tries = 0; cur_rec == NO_REC && tries <= num_screens; ++tries) {
-                    error_box("Screen %d has No Prompts", cur_screen + 1);
+                    report_error("Screen %d has No Prompts", cur_screen + 1);
                     next_screen();
                     cur_rec = first_on_screen();
                 }
