@@ -12,6 +12,7 @@
 #include "choicesmith/prompts.h"
 #include "foundation/chain.h"
 #include "foundation/envfile.h"
+#include "foundation/memory.h"
 #include "foundation/paths.h"
 #include "foundation/recfile.h"
 #include "foundation/strings.h"
@@ -35,7 +36,7 @@ const char* const NO_MENU = "No Current Program Definition";
 
 int need_menu() {
     if (state_has(ST_OPEN)) return 0;
-    error_box("%s", NO_MENU);
+    report_error("%s", NO_MENU);
     return 1;
 }
 

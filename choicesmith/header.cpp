@@ -177,7 +177,7 @@ int step_type() {
             menu_hdr.type = static_cast<int16_t>(at ? at - menu_type_letters : 0);
         }
         if (!edit_buf[0] || !std::strchr(menu_type_letters, edit_buf[0])) {
-            error_box("Allowable menu types are S, A, D, N, or P");
+            report_error("Allowable menu types are S, A, D, N, or P");
             continue;
         }
         show_type();
@@ -290,7 +290,7 @@ int unique_name(const char* name) {
             std::string file = std::string(name) + (k.pattern + 1);
             lower_str(file.data());
             if (dos_exists(dir_file(file.c_str(), k.dir))) {
-                error_box("%s %s", k.what, "of This Name Already Exists");
+                report_error("%s %s", k.what, "of This Name Already Exists");
                 return 0;
             }
         }

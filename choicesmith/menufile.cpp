@@ -267,7 +267,7 @@ int load_menu() {
     menu_image img;
     std::string msg;
     auto refuse = [&](const std::string& text) {
-        error_box("%s", text.c_str());
+        report_error("%s", text.c_str());
         close_menu_files();
         menu_name[0] = '\0';
         return 0;
@@ -355,7 +355,7 @@ int create_menu_file() {
     std::vector<prmnode*> none;
     fill_lists(none, extras);
     if (!alloc_pages()) {
-        error_box("Not Enough Memory to open the menu");
+        report_error("Not Enough Memory to open the menu");
         reset_lists();
         return 0;
     }
@@ -375,7 +375,7 @@ int save_menu_file(const char* name) {
     if (dos_save_begin(path.c_str(), &s) != 0 ||
         openf(s.temp.c_str(), OPEN_EXISTING, MNUREC_LEN, &fd) < 0) {
         dos_save_abort(&s);
-        error_box("The menu %s could not be saved", name);
+        report_error("The menu %s could not be saved", name);
         openf(path.c_str(), OPEN_EXISTING, MNUREC_LEN, &menu_fd);
         return 0;
     }
@@ -394,7 +394,7 @@ int save_menu_file(const char* name) {
     }
     closef(fd);
     const int ok = dos_save_commit(&s) == 0;
-    if (!ok) error_box("The menu %s could not be saved", name);
+    if (!ok) report_error("The menu %s could not be saved", name);
     if (openf(path.c_str(), OPEN_EXISTING, MNUREC_LEN, &menu_fd) < 0) menu_fd = -1;
     return ok;
 }
@@ -413,14 +413,14 @@ int save_screen_file(const char* name) {
         openf(s.temp.c_str(), OPEN_EXISTING, 2, &fd) < 0) {
         dos_save_abort(&s);
         closef(work);
-        error_box("The screens of %s could not be saved", name);
+        report_error("The screens of %s could not be saved", name);
         return 0;
     }
     bool ok = true;
     if (compress_screens) {
         std::vector<uint8_t> buf(static_cast<size_t>(page_size));
         if (rl_compress(fd, work, buf.data(), page_reclen()) < 0) {
-            error_box("Compression Failed !");
+            report_error("Compression Failed !");
             closef(fd);
             closef(work);
             dos_save_abort(&s);
@@ -435,7 +435,7 @@ int save_screen_file(const char* name) {
     }
     if (!ok || dos_save_commit(&s) != 0) {
         dos_save_abort(&s);
-        error_box("The screens of %s could not be saved", name);
+        report_error("The screens of %s could not be saved", name);
         return 0;
     }
     return 1;
@@ -461,7 +461,7 @@ int load_screen_file() {
     } else if (compress_screens) {
         const int r = rl_expand(sf, work_fd, page_reclen());
         if (r < 0) {
-            error_box("Decompression Failed !");
+            report_error("Decompression Failed !");
             closef(sf);
             if (r != RL_DAMAGED) abandon_menu();
             return 0;
@@ -470,7 +470,7 @@ int load_screen_file() {
     closef(sf);
     screen_count = static_cast<int16_t>(screens);
     if (sizef(work_fd) < static_cast<int32_t>(screens) * 2 * page_size) {
-        error_box("Screen file is damaged:\nit holds fewer screens than the menu counts");
+        report_error("Screen file is damaged:\nit holds fewer screens than the menu counts");
         return 0;
     }
     return 1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/recfile.h"
-#include "screen/boxes.h"
+#include "foundation/memory.h"
 
 namespace korva {
 
@@ -48,17 +48,17 @@ int rl_expand(int16_t src, int16_t dst, int16_t reclen) {
     const int32_t total = sizef(src);
     if (total <= 0) return RL_EMPTY;
     if (total < RL_MAGIC_LEN) {
-        error_box("Screen file is damaged");
+        report_error("Screen file is damaged");
         return RL_DAMAGED;
     }
     uint8_t head[RL_MAGIC_LEN];
     abs_get_rec(src, RL_MAGIC_LEN, 0, head);
     if (std::memcmp(head, MAGIC, 3) != 0) {
-        error_box("File NOT Compressed");
+        report_error("File NOT Compressed");
         return RL_NOT_PACKED;
     }
     if (total % 2 != 0 || reclen <= 0) {
-        error_box("Screen file is damaged");
+        report_error("Screen file is damaged");
         return RL_DAMAGED;
     }
     std::vector<uint8_t> rec(static_cast<size_t>(reclen) + 4);
@@ -92,7 +92,7 @@ int rl_test(int16_t fd) {
     uint8_t head[3];
     abs_get_rec(fd, 3, 0, head);
     if (std::memcmp(head, MAGIC, 3) != 0) return 1;
-    error_box("File IS Compressed !");
+    report_error("File IS Compressed !");
     return -1;
 }
 
