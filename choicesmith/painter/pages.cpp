@@ -166,7 +166,7 @@ void save_buffer() {
     if (!cur_page) return;
     if (!save_ok) {
         int16_t old = cursor_shape(CURSOR_HIDDEN);
-        report_error("Not Enough Memory !\n Save Screen NOT Active");
+        error_box("Not Enough Memory !\n Save Screen NOT Active");
         cursor_shape(old < 0 ? CURSOR_NORMAL : old);
         return;
     }
@@ -213,7 +213,7 @@ void clear_paintwin() {
 
 int put_page_cell(int row, int col, uint8_t ch, uint8_t attr) {
     if (ch == 0) {
-        report_error("Invalid Character !");
+        error_box("Invalid Character !");
         return 0;
     }
     if (!cur_page || row < 1 || row > page_rows || col < 1 || col > page_cols) return 0;
