@@ -166,6 +166,12 @@ TEST_F(Design, StatusLineShowsTheRecordAsText) {
     EXPECT_EQ(help_screen[4].substr(9, 12), "100% %s sure");  // drawn over the page
 }
 
+TEST_F(Design, HelpOfTheBarAndOfTheMode) {
+    design_list.push_back(rec("Pick", 1, 4, 10));
+    run({'?', '/', K_F1, K_ESC, '/', 'H'});
+    EXPECT_EQ(helps, (std::vector<int>{30, 37, 30}));
+}
+
 TEST_F(Design, NumberedMenusDrawTheMarkBeforeTheText) {
     numbered_menu = true;
     design_list.push_back(rec("Choice", 1, 4, 10));
