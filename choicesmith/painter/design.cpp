@@ -178,8 +178,12 @@ bool send_next(design_rec& r) {
             load_page();
             return false;
         }
-        blank_page();
-        write_screen(num_screens);
+        // A screen the work file already holds (painted once, its prompts moved away since) is
+        // taken as it is: blanking it would lose that painting.
+        if (num_screens >= work_screens()) {
+            blank_page();
+            write_screen(num_screens);
+        }
         target = num_screens++;
     }
     r.screen = static_cast<int16_t>(target + 1);

@@ -100,15 +100,18 @@ TEST_F(Design, ColourFromTheAttributeChooser) {
 }
 
 TEST_F(Design, SendingToANewScreenAsksFirst) {
+    // A work file of one screen, as a new menu has.
+    closef(work_fd);
+    std::string work = (dir_ / "one.tmp").string();
+    ASSERT_GE(openf(work.c_str(), OPEN_CREATE, static_cast<int16_t>(page_size), &work_fd), 0);
+    init_screens(0, 1);
     design_list.push_back(rec("Pick", 1, 4, 10));
-    fill_row(1, "screen two");
-    write_screen(1);
     keys({K_F7, K_ENTER});
     chr('N');
     run({});
     EXPECT_EQ(design_list[0].screen, 1);
     EXPECT_EQ(num_screens, 1);
-    EXPECT_EQ(read_bytes(dir_ / "work.tmp").substr(2 * 1840, 10), "screen two");
+    EXPECT_EQ(read_bytes(dir_ / "one.tmp").size(), 2u * 1840);
 
     keys({K_F7, K_ENTER});
     chr('Y');
@@ -116,7 +119,24 @@ TEST_F(Design, SendingToANewScreenAsksFirst) {
     EXPECT_EQ(design_list[0].screen, 2);
     EXPECT_EQ(num_screens, 2);
     EXPECT_EQ(cur_screen, 1);
-    EXPECT_EQ(read_bytes(dir_ / "work.tmp").substr(2 * 1840, 10), std::string(10, ' '));
+    const std::string bytes = read_bytes(dir_ / "one.tmp");
+    ASSERT_EQ(bytes.size(), 4u * 1840);
+    EXPECT_EQ(bytes.substr(2 * 1840, 1840), std::string(1840, ' '));
+    EXPECT_EQ(bytes.substr(3 * 1840, 1840), std::string(1840, '\1'));
+}
+
+TEST_F(Design, ANewScreenThatThePainterHeldKeepsItsPainting) {
+    // Screen 2 was painted, and its prompts moved away: Design counts one screen again.
+    design_list.push_back(rec("Pick", 1, 4, 10));
+    fill_row(1, "screen two");
+    write_screen(1);
+    blank_page();
+    keys({K_F7, K_ENTER});
+    chr('Y');
+    run({});
+    EXPECT_EQ(design_list[0].screen, 2);
+    EXPECT_EQ(page_text(1, 1, 10), "screen two");
+    EXPECT_EQ(read_bytes(dir_ / "work.tmp").substr(2 * 1840, 10), "screen two");
 }
 
 TEST_F(Design, SendingBetweenExistingScreens) {
