@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +31,18 @@
 #include "support/tempdir.h"
 
 namespace korva::test {
+
+// A case's `what` as a test name: letters and digits, the rest '_'.
+struct case_namer {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    }
+};
+inline constexpr case_namer case_name{};
 
 inline std::vector<std::string> messages;
 inline void keep_message(const char* text) { messages.emplace_back(text); }
