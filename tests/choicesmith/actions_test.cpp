@@ -8,6 +8,7 @@
 #include <string>
 
 #include "choicesmith/freemem.h"
+#include "choicesmith/painter/painter_fixture.h"  // screen_shows
 #include "menu_fixture.h"
 #include "platform/memavail.h"
 
@@ -45,8 +46,9 @@ TEST_F(MenuTest, OneFailedDeleteDoesNotStopTheOthers) {
 TEST_F(MenuTest, DeleteInAnEmptyDirectorySaysSo) {
     keys({K_ENTER});
     act_delete();
-    refresh_w();
     EXPECT_EQ(pending_keys(), 0);  // the box took the key
+    // The box as the key found it (nothing has been drawn over it since).
+    EXPECT_TRUE(screen_shows("No Entries Found!"));
 }
 
 TEST_F(MenuTest, ActionsOnTheOpenMenuNeedOne) {
@@ -135,9 +137,7 @@ TEST_F(MenuTest, LittleMemoryOpensWithoutUndoAndTheSaveScreenSaysSo) {
     keys({K_ENTER});
     save_buffer();
     // The box as it was on the screen when the key closed it.
-    bool shown = false;
-    for (int r = 1; r <= 24; ++r) shown = shown || screen_text(r, 1, 80).find("Save Screen NOT Active") != std::string::npos;
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(screen_shows("Save Screen NOT Active"));
 }
 
 TEST_F(MenuTest, TooLittleMemoryOpensNoMenu) {

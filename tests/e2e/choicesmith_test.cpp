@@ -251,5 +251,21 @@ TEST_F(Choicesmith, CCodeHandsTheMenuToTheGenerator) {
     exits_to_launcher(s, stub);
 }
 
+TEST_F(Choicesmith, TheLaunchersEntryStartsItAndItsExitComesBack) {
+    // The real launcher stand-in, found first on PATH as the harness sets it.
+    session s({"/bin/sh", "-c", "mkdir -p menus && exec korva"});
+    ASSERT_TRUE(s.wait_text("Choose a program")) << s.screen_text();
+    s.send("C");
+    ASSERT_TRUE(s.wait_text("Menu Name: ")) << s.screen_text();
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    step(s, "X", "Exit Menu Definition ?");
+    s.send("Y");
+    ASSERT_TRUE(s.wait_text("Choose a program")) << s.screen_text();
+    s.send("Q");
+    const int status = s.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 }  // namespace korva::e2e
