@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "choicesmith/design.h"
 #include "choicesmith/header.h"
 #include "choicesmith/menufile.h"
 #include "choicesmith/menustate.h"
@@ -88,7 +89,7 @@ void invoke_keys() {
 void set_actions() {
     bar_acts[BAR_FILE] = submenu_only;
     bar_acts[BAR_MAINT] = act_maintenance;
-    // Design joins with the painter.
+    bar_acts[BAR_DESIGN] = act_design;
     bar_acts[BAR_EXTRAS] = act_extras;
     bar_acts[BAR_GENERATE1] = submenu_only;
     file_acts[FILE_OPEN] = act_open;

@@ -197,6 +197,8 @@ void draw_row(int row, int first, int count) {
     if (prow > page_rows) return;
     int last = first + count - 1;
     if (last > page_cols) last = page_cols;
+    paintwin_scope w;
+    if (!w) return;
     for (int c = first < 1 ? 1 : first; c <= last; ++c) {
         int32_t i = page_index(prow, c + col_offset);
         put_view(row, c, chars_of(cur_page)[i], attrs_of(cur_page)[i]);

@@ -7,9 +7,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "choicesmith/painter/attrs.h"
+#include "choicesmith/painter/design.h"
+#include "choicesmith/painter/extchar.h"
 #include "choicesmith/painter/overlay.h"
 #include "choicesmith/painter/pages.h"
+#include "choicesmith/painter/paintbar.h"
+#include "choicesmith/painter/textmode.h"
+#include "menus/menubar.h"
+#include "screen/boxes.h"
+#include "screen/frames.h"
 #include "foundation/memory.h"
 #include "foundation/recfile.h"
 #include "screen/keys.h"
@@ -41,6 +50,20 @@ inline std::string view_text(int vrow, int col, int n) {
     return screen_text(vrow + 1, col, n);
 }
 
+// Messages of the error box, recorded instead of shown when a test sets record_messages.
+inline std::vector<std::string> messages;
+inline void record_message(const char* text) { messages.push_back(text); }
+
+// Help numbers asked for, with the screen rows as they were at that moment.
+inline std::vector<int> helps;
+inline std::vector<std::string> help_screen;
+inline void record_help(int16_t n) {
+    helps.push_back(n);
+    refresh_w();
+    help_screen.clear();
+    for (int r = 1; r <= 25; ++r) help_screen.push_back(screen_text(r, 1, 80));
+}
+
 // The free memory the painter sees; tests set it in bytes.
 inline uint32_t test_memory = 0xFFFFFFFFu;
 inline uint32_t test_avail() { return test_memory; }
@@ -65,14 +88,35 @@ protected:
         prompt_display = true;
         numbered_menu = false;
         num_screens = 1;
+        reset_painter();
+        prev_attr = NORMAL;
+        last_extended = 0;
+        frame_style = 0;
+        menu_oneshot = 0;
+        menu_depth = 0;
+        bar_handle = nullptr;
+        bar_select = 0;
+        paintbar_open = false;
+        paintbar_handle = 0;
+        messages.clear();
         ASSERT_EQ(alloc_pages(), 1);
         std::string work = (dir_ / "work.tmp").string();
         ASSERT_GE(openf(work.c_str(), OPEN_CREATE, static_cast<int16_t>(page_size), &work_fd), 0);
         init_screens(0, 3);
         paint_handle = 0;
         hcreat_w(2, 1, page_rows, page_cols, &paint_handle);
+        helps.clear();
+        help_screen.clear();
+    }
+
+    // Records messages and help calls instead of showing boxes.
+    static void record() {
+        error_fn = record_message;
+        help_fn = record_help;
     }
     void TearDown() override {
+        error_fn = error_report;
+        help_fn = nullptr;
         while (pending_keys() > 0) get_key();
         closef(work_fd);
         work_fd = -1;
