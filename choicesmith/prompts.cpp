@@ -155,7 +155,7 @@ void set_ctl_common() {
     lst_ctl.lstrow_n = static_cast<int16_t>(scr_rows - 4);
     lst_ctl.lstrow_1 = 6;
     lst_ctl.lstcol = 4;
-    lst_ctl.dsp_lst = paint_row;
+    lst_ctl.dsp_lst = list_row_painter;
 }
 
 void init_slot(int16_t slot, void (*setup)()) {
@@ -216,7 +216,7 @@ void fill_lists(std::vector<prmnode*>& prompts, prmnode* const extras[2]) {
     lst_current = -1;
 }
 
-void paint_row(int16_t row, void* rec) {
+void list_row_painter(int16_t row, void* rec) {
     const auto* p = static_cast<const prmnode*>(rec);
     if (lst_current == PROMPT_SLOT)
         paint_prompt(row, p);

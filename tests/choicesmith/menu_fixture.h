@@ -47,6 +47,14 @@ inline constexpr case_namer case_name{};
 inline std::vector<std::string> messages;
 inline void keep_message(const char* text) { messages.emplace_back(text); }
 
+// Whether a row of video memory shows the text now: a box closed by its key stays there until
+// the next refresh.
+inline bool on_screen_now(const std::string& text) {
+    for (int r = 1; r <= 24; ++r)
+        if (screen_text(r, 1, 80).find(text) != std::string::npos) return true;
+    return false;
+}
+
 // A 92-byte record of a .mnu file.
 struct mnu_bytes {
     std::string b = std::string(92, '\0');
