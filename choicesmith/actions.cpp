@@ -229,23 +229,24 @@ void act_copy() {
     cursor_shape(CURSOR_HIDDEN);
 }
 
-void act_rename() {
+namespace {
+
+// Rename and Delete: the open menu is closed first, since its files may be the ones acted on;
+// the title keeps the name.
+void on_closed_menu(void (*dialog)(int, int, const char*, const char*, int)) {
     if (!save_query()) return;
     if (state_has(ST_OPEN)) close_current_menu();
-    rename_files(5, 10, menus_dir().c_str(), "*.mnu", 22);
+    dialog(5, 10, menus_dir().c_str(), "*.mnu", 22);
     state_clear(ST_OPEN);
     show_title();
     cursor_shape(CURSOR_HIDDEN);
 }
 
-void act_delete() {
-    if (!save_query()) return;
-    if (state_has(ST_OPEN)) close_current_menu();
-    delete_files(5, 10, menus_dir().c_str(), "*.mnu", 22);
-    state_clear(ST_OPEN);
-    show_title();
-    cursor_shape(CURSOR_HIDDEN);
-}
+}  // namespace
+
+void act_rename() { on_closed_menu(rename_files); }
+
+void act_delete() { on_closed_menu(delete_files); }
 
 void act_header() {
     if (need_menu()) return;
@@ -255,25 +256,30 @@ void act_header() {
 
 void act_shell() { run_shell(nullptr, nullptr); }
 
-void act_exit() {
-    state_set(ST_EXITING);
-    if (!save_query() || !state_has(ST_EXITING)) return;
+namespace {
+
+// After the save question kept nothing back: the menu closed and the program replaced.
+[[noreturn]] void hand_over(const char* program, const std::string& argument) {
     close_current_menu();
     free_pages();
-    chain("korva", "$G{DOWN}$", nullptr);
+    chain(program, argument.c_str(), nullptr);
+}
+
+}  // namespace
+
+void act_exit() {
+    state_set(ST_EXITING);
+    if (save_query() && state_has(ST_EXITING)) hand_over("korva", "$G{DOWN}$");
 }
 
 void act_generate() {
     if (need_menu()) return;
-    state_set(ST_GENERATING);
-    if (!save_query() || !state_has(ST_GENERATING)) return;
-    state_clear(ST_GENERATING);
-    // A new menu dropped at the save question is gone: there is nothing to hand over.
-    if (!state_has(ST_OPEN)) return;
     const std::string name = menu_name;
-    close_current_menu();
-    free_pages();
-    chain("choicewright", name.c_str(), nullptr);
+    state_set(ST_GENERATING);
+    // A new menu dropped at the save question is gone: there is nothing to hand over then.
+    const bool go = save_query() && state_has(ST_GENERATING) && state_has(ST_OPEN);
+    state_clear(ST_GENERATING);
+    if (go) hand_over("choicewright", name);
 }
 
 void act_maintenance() {

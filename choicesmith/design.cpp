@@ -61,6 +61,7 @@ void act_design() {
         return;
     }
     state_set(ST_MODIFIED);
+    if (!ready_work_file()) return;
     if (!cur_page) {
         report_error("Not Enough Memory to Design");
         return;

@@ -476,6 +476,8 @@ int load_screen_file() {
     return 1;
 }
 
+int ready_work_file() { return work_fd >= 0 ? 1 : load_screen_file(); }
+
 void close_menu_files() {
     if (menu_fd >= 0) closef(menu_fd);
     if (work_fd >= 0) closef(work_fd);

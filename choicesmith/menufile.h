@@ -86,6 +86,9 @@ int save_screen_file(const char* name);
 // The screen file into the work file: 1, or 0 when the screen file is damaged (after a
 // message). Failures of the work file end the program through the launcher.
 int load_screen_file();
+// The work file open for the painter: loaded from the screen file again when a save closed it or
+// Copy deleted it. 1, or 0 when the screen file is damaged (after a message).
+int ready_work_file();
 // Closes the menu file and the work file and deletes the work file.
 void close_menu_files();
 

@@ -65,6 +65,19 @@ void paint_extra(int16_t row, const prmnode* p) {
     hrun_w(row, RETURN_COL, 1, 3, ' ');
 }
 
+// A field of a list row over buf, as long as its picture.
+inpfld row_field(int16_t row, int col, char* buf, const char* mask, int help) {
+    inpfld f;
+    f.row = row;
+    f.col = static_cast<int16_t>(col);
+    f.value = buf;
+    f.mask = mask;
+    f.maxlen = static_cast<int16_t>(std::strlen(mask));
+    f.help = static_cast<int16_t>(help);
+    f.opts = FO_STAY;
+    return f;
+}
+
 // A new text for the prompt; its column goes back to 1 when the text would pass the screen edge.
 void take_text(prmnode* p, const char* text) {
     prm_set_prompt(p, text);
@@ -75,14 +88,7 @@ int text_step(int16_t row, prmnode* p) {
     for (;;) {
         help_exit_keys();
         copy_max(text_buf, p->prompt, PRM_PROMPT_LEN);
-        inpfld f;
-        f.row = row;
-        f.col = TEXT_COL;
-        f.value = text_buf;
-        f.mask = "IIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
-        f.maxlen = PRM_PROMPT_LEN;
-        f.help = 8;
-        f.opts = FO_STAY;
+        inpfld f = row_field(row, TEXT_COL, text_buf, "IIIIIIIIIIIIIIIIIIIIIIIIIIIIII", 8);
         const int key = get_field(&f, K_DOWN, K_ESC, K_TAB, K_UP, 0);
         if (key == K_ESC) return -1;
         trim_trail(text_buf);
@@ -98,14 +104,7 @@ int program_step(int16_t row, prmnode* p) {
                key_labels[LBL_EXIT], 0);
         paint_prompt(row, p);
         copy_max(program_buf, p->program, 8);
-        inpfld f;
-        f.row = row;
-        f.col = PROGRAM_COL;
-        f.value = program_buf;
-        f.mask = "Cccccccc";
-        f.maxlen = 8;
-        f.help = 55;
-        f.opts = FO_STAY;
+        inpfld f = row_field(row, PROGRAM_COL, program_buf, "Cccccccc", 55);
         int key = get_field(&f, K_UP, K_ESC, K_TAB, K_F2, 0);
         if (key == K_ESC) return key;
         if (key == K_F2) {
@@ -156,7 +155,7 @@ void set_ctl_common() {
     lst_ctl.lstrow_n = static_cast<int16_t>(scr_rows - 4);
     lst_ctl.lstrow_1 = 6;
     lst_ctl.lstcol = 4;
-    lst_ctl.dsp_lst = paint_row;
+    lst_ctl.dsp_lst = list_row_painter;
 }
 
 void init_slot(int16_t slot, void (*setup)()) {
@@ -217,7 +216,7 @@ void fill_lists(std::vector<prmnode*>& prompts, prmnode* const extras[2]) {
     lst_current = -1;
 }
 
-void paint_row(int16_t row, void* rec) {
+void list_row_painter(int16_t row, void* rec) {
     const auto* p = static_cast<const prmnode*>(rec);
     if (lst_current == PROMPT_SLOT)
         paint_prompt(row, p);
@@ -268,14 +267,7 @@ void* extra_editor(int16_t row, void* rec) {
     for (;;) {
         help_exit_keys();
         copy_max(mask_buf, p->prompt, PRM_MASK_LEN);
-        inpfld f;
-        f.row = row;
-        f.col = MASK_COL;
-        f.value = mask_buf;
-        f.mask = "xxxxxxxxxxxxxxxxxxxx";
-        f.maxlen = PRM_MASK_LEN;
-        f.help = 9;
-        f.opts = FO_STAY;
+        inpfld f = row_field(row, MASK_COL, mask_buf, "xxxxxxxxxxxxxxxxxxxx", 9);
         const int key = get_field(&f, K_DOWN, K_ESC, 0);
         if (key == K_ESC) break;
         trim_trail(mask_buf);

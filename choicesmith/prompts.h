@@ -19,7 +19,7 @@ void reset_lists();
 // Slots 0 and 18 set up again with these records (their nodes own them from now on).
 void fill_lists(std::vector<prmnode*>& prompts, prmnode* const extras[2]);
 
-void paint_row(int16_t row, void* rec);
+void list_row_painter(int16_t row, void* rec);
 void* prompt_editor(int16_t row, void* rec);
 void* extra_editor(int16_t row, void* rec);
 void extra_toggle(int16_t row, void* rec);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "choicesmith/design.h"
 #include "choicesmith/freemem.h"
 #include "menu_fixture.h"
 #include "platform/memavail.h"
@@ -45,8 +46,9 @@ TEST_F(MenuTest, OneFailedDeleteDoesNotStopTheOthers) {
 TEST_F(MenuTest, DeleteInAnEmptyDirectorySaysSo) {
     keys({K_ENTER});
     act_delete();
-    refresh_w();
     EXPECT_EQ(pending_keys(), 0);  // the box took the key
+    // The box as the key found it (nothing has been drawn over it since).
+    EXPECT_TRUE(on_screen_now("No Entries Found!"));
 }
 
 TEST_F(MenuTest, ActionsOnTheOpenMenuNeedOne) {
@@ -115,6 +117,28 @@ TEST_F(MenuTest, SaveAsWritesTheMenuUnderTheNewNameAndKeepsItsScreens) {
     EXPECT_FALSE(state_has(ST_NEW));
 }
 
+TEST_F(MenuTest, DesignAfterSaveOrCopyReadsTheScreensAgain) {
+    new_menu("again");
+    add_prompt({"p", "Prompt", 1, 2, 3});
+    read_screen(0);
+    put_page_cell(1, 1, 'Q', NORMAL);
+    write_screen(0);
+    act_save();  // leaves the work file closed
+    ASSERT_EQ(work_fd, -1);
+    keys({K_ENTER, K_ESC});  // the prompt taken and put down, the painter left
+    act_design();
+    EXPECT_GE(work_fd, 0);
+    EXPECT_EQ(get_page_cell(1, 1).ch, 'Q');
+    // Copy deletes the work file; Design makes it again from the screen file.
+    keys({'n', K_ESC});  // the changes of Design not saved; no menu to copy chosen
+    act_copy();
+    EXPECT_FALSE(fs::exists("menus/120000.tmp"));
+    keys({K_ENTER, K_ESC});
+    act_design();
+    EXPECT_GE(work_fd, 0);
+    EXPECT_EQ(get_page_cell(1, 1).ch, 'Q');
+}
+
 TEST_F(MenuTest, FreeMemoryIsTheMachinesAndCanBeFixed) {
     memory_.set("123456");
     EXPECT_EQ(avail_mem(), 123456u);
@@ -135,9 +159,7 @@ TEST_F(MenuTest, LittleMemoryOpensWithoutUndoAndTheSaveScreenSaysSo) {
     keys({K_ENTER});
     save_buffer();
     // The box as it was on the screen when the key closed it.
-    bool shown = false;
-    for (int r = 1; r <= 24; ++r) shown = shown || screen_text(r, 1, 80).find("Save Screen NOT Active") != std::string::npos;
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(on_screen_now("Save Screen NOT Active"));
 }
 
 TEST_F(MenuTest, TooLittleMemoryOpensNoMenu) {

@@ -53,12 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         type_case{"F2 chooses from the list", 0, {K_F2, K_DOWN, K_DOWN, K_DOWN, K_ENTER}, 3, false},
         type_case{"Esc in the list changes nothing", 4, {K_F2, K_ESC}, 4, false},
         type_case{"a type left unchosen becomes A", -1, {K_TAB, K_ESC}, 0, false}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    case_name);
 
 TEST_F(MenuTest, TypeStepShowsTheLabelOfANewMenu) {
     std::strcpy(menu_hdr.help, "main");

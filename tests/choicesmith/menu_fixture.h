@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -31,8 +32,28 @@
 
 namespace korva::test {
 
+// A case's `what` as a test name: letters and digits, the rest '_'.
+struct case_namer {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    }
+};
+inline constexpr case_namer case_name{};
+
 inline std::vector<std::string> messages;
 inline void keep_message(const char* text) { messages.emplace_back(text); }
+
+// Whether a row of video memory shows the text now: a box closed by its key stays there until
+// the next refresh.
+inline bool on_screen_now(const std::string& text) {
+    for (int r = 1; r <= 24; ++r)
+        if (screen_text(r, 1, 80).find(text) != std::string::npos) return true;
+    return false;
+}
 
 // A 92-byte record of a .mnu file.
 struct mnu_bytes {

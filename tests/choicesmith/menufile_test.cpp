@@ -151,12 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "The menu file is damaged:\nits screen file name"},
         bad_menu{"made on a 43-row screen", with(good_header, 68, 43) + extras_bytes(),
                  "Program was created 43 by 80.  Current settings 24 by 80"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    case_name);
 
 TEST_F(MenuTest, AnySizeMenusOpenAndAreRewrittenWithTheCurrentSize) {
     std::string h = header_bytes("test", 0);

@@ -80,12 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Keep", "", 'N', 'N'},
         editor_case{"Up goes back a step, the text typed over", text_keys("One", {K_ENTER, K_UP, 'X', K_ENTER, K_ENTER, 'n', 'n'}),
                     true, "Xne", "", 'N', 'N'}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    case_name);
 
 TEST_F(PromptTest, ProgramNamesMustBePlainFileNames) {
     EXPECT_EQ(program_name_ok(""), 1);

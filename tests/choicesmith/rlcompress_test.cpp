@@ -8,11 +8,13 @@
 
 #include "choicesmith/rlcompress.h"
 #include "foundation/recfile.h"
+#include "menu_fixture.h"
 #include "support/tempdir.h"
 
 namespace korva {
 namespace {
 
+using test::case_name;
 using test::read_bytes;
 using test::temp_dir;
 using test::write_bytes;
@@ -104,12 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(10, 'k') + "mm", 8, packed({{'k', 8}, {'k', 2}, {'m', 2}})},
         pack_case{"a plain file that begins with the magic's letters", "RLE!", 4,
                   packed({{'R', 1}, {'L', 1}, {'E', 1}, {'!', 1}})}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    case_name);
 
 TEST_F(RunLengthTest, EmptySourcesAndTheTest) {
     std::string out;
