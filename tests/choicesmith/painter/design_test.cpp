@@ -149,6 +149,33 @@ TEST_F(Design, SendingBetweenExistingScreens) {
     EXPECT_TRUE(messages.empty());
 }
 
+struct screen_case {
+    const char* name;
+    std::vector<int> keys;
+    int screen;  // current screen index at the end
+};
+
+class DesignScreens : public Design, public ::testing::WithParamInterface<screen_case> {};
+
+TEST_P(DesignScreens, ScreenKeysVisitScreensWithRecords) {
+    // Records on screens 1, 3 and 4 of a work file of four screens; screen 2 has none.
+    init_screens(0, 4);
+    for (int s : {1, 3, 4}) design_list.push_back(rec("Pick", s, 4, 10));
+    run(GetParam().keys);
+    EXPECT_EQ(cur_screen, GetParam().screen);
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painter, DesignScreens,
+    ::testing::Values(screen_case{"next_skips_a_screen_without_records", {K_F2}, 2},
+                      screen_case{"count_of_two", {'2', K_PGDN}, 3},
+                      screen_case{"after_the_last_comes_the_first", {'3', K_F2}, 0},
+                      screen_case{"previous_wraps_to_the_last", {K_PGUP}, 3},
+                      screen_case{"previous_skips_back", {K_PGUP, K_PGUP}, 2},
+                      screen_case{"previous_to_the_first", {K_F2, K_PGUP}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Design, PromptsOnlyOnScreenThree) {
     design_list.push_back(rec("Third", 3, 4, 10));
     fill_row(1, "page three");
