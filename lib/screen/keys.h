@@ -3,6 +3,7 @@
 // input, refreshing the screen and polling the mouse first) and the key bar of a window.
 // Mouse events become keys in mouse.cpp; the remap table is filled by read_env.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace korva {
@@ -65,5 +66,18 @@ struct keyentry {
     const char* label;
 };
 void keys_list(const keyentry* entries, int n);
+
+// The step of a key loop that walks its key table: the row whose key is run.key runs its
+// handler, and a key the table does not name goes to other (when given). Rows are
+// {key, handler}; the run carries the key and whatever its handlers share.
+template <typename Run, typename Row, size_t N>
+void act_on_key(const Row (&table)[N], Run& run, void (*other)(Run&) = nullptr) {
+    for (const Row& row : table)
+        if (row.key == run.key) {
+            row.act(run);
+            return;
+        }
+    if (other) other(run);
+}
 
 }  // namespace korva

@@ -158,6 +158,20 @@ TEST_F(RegionTest, ScopeRestoresTheLevelOnAnEarlyReturn) {
     EXPECT_EQ(count(), 1);
 }
 
+TEST_F(RegionTest, ScopeKeepingTheKeyBarLeavesOnlyItsBar) {
+    {
+        zone_scope scope(zone_scope::keep_key_bar);
+        add_region(3, 1, 3, 4, 'x', 0, nullptr);
+        add_region(24, 2, 24, 8, K_F1, 0, nullptr);
+        add_region(24, 10, 24, 14, K_ESC, 0, nullptr);
+        add_region(4, 1, 4, 4, 'y', 0, nullptr);
+    }
+    EXPECT_EQ(zone_level, 0);
+    ASSERT_EQ(count(), 2) << "the dialog's regions go, its key bar stays for the caller";
+    EXPECT_EQ(hotzones->key, K_F1);
+    EXPECT_EQ(hotzones->next->key, K_ESC);
+}
+
 TEST_F(RegionTest, FloorHidesLowerLevels) {
     add_region(5, 5, 5, 5, 'a', 0, nullptr);
     zone_level = 1;
