@@ -17,4 +17,12 @@ int16_t sel_which = 1;
 
 void set_elt_path() { std::snprintf(elt_path, sizeof elt_path, "%.8s.elt", elt_name); }
 
+void elt_reset() {
+    elt_name[0] = elt_path[0] = 0;
+    elt_fd = src_fd = -1;
+    elt_dirty = list_ready = save_all = 0;
+    sel_crit[0] = sel_crit[1] = -2;
+    sel_which = 1;
+}
+
 }  // namespace korva

@@ -26,5 +26,7 @@ extern int16_t sel_which;
 
 // Sets elt_path from elt_name.
 void set_elt_path();
+// Puts the state back as a program starts: no element file, nothing changed, every element.
+void elt_reset();
 
 }  // namespace korva
