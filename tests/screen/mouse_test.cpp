@@ -13,7 +13,7 @@ struct ptr {
 };
 
 void queue_states(const std::vector<ptr>& states) {
-    for (const ptr& p : states) mem_push_mouse(p.buttons, (p.col - 1) * 8, (p.row - 1) * 8);
+    for (const ptr& p : states) mouse_cell(p.buttons, p.row, p.col);
 }
 
 struct mouse_case {
