@@ -55,7 +55,7 @@ inpfld desc_fld = [] {
     f.mask = "IIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
     f.maxlen = 30;
     f.help = 144;
-    f.opts = 0x41;
+    f.opts = FO_STAY;
     f.pre = sel_pre;
     return f;
 }();
@@ -67,7 +67,7 @@ inpfld occ_fld = [] {
     f.maxlen = 2;
     f.help = 157;
     f.kind = FK_NUMERIC;
-    f.opts = 0x43;
+    f.opts = FO_STAY;
     f.pre = sel_pre;
     return f;
 }();
@@ -78,7 +78,7 @@ inpfld key_fld = [] {
     f.mask = "X";
     f.maxlen = 1;
     f.help = 158;
-    f.opts = 0x43;
+    f.opts = FO_STAY;
     f.pre = sel_pre;
     f.check = check_key_type;
     return f;

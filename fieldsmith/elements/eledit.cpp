@@ -52,7 +52,7 @@ inpfld make_field(int col, const char* mask, int len, int help, int (*pre)(inpfl
     f.kind = kind;
     f.editcol = 3;
     f.showcol = 2;
-    f.opts = FO_STAY | 0x40;
+    f.opts = FO_STAY;
     f.pre = pre;
     f.check = check;
     return f;
