@@ -2,41 +2,25 @@
 #include "recordsmith/startup.h"
 
 #include "fieldsmith/elements/eltstate.h"
-#include "foundation/paths.h"
 #include "menus/listview.h"
-#include "menus/menubar.h"
-#include "records/dblayer.h"
-#include "records/fldrec.h"
-#include "records/flatfile.h"
 #include "recordsmith/actions.h"
 #include "recordsmith/fieldlist.h"
 #include "recordsmith/header.h"
 #include "recordsmith/keys.h"
 #include "recordsmith/tblstate.h"
-#include "screen/field.h"
 #include "screen/mouse.h"
 #include "screen/video.h"
 
 namespace korva {
 
 int recordsmith_start() {
-    lst_help = 35;
-    init_help("recordsmith");
-    load_flatdb(1);
-    int ok = init_file(nullptr, nullptr, nullptr, 1) == 0 ? 0 : -1;
+    int ok = elt_host_start("recordsmith", 1);
     fields_built = elements_built = elements_any = 0;
     tbl_changed = 0;
     picker_handle = keywin_handle = 0;
     define_mode = 0;
     skip_segkey = 0;
     segkey_editing = segkey_newmode = 0;
-    table_program = 1;
-    select_mode = 0;
-    db_quiet = 1;
-    insert_mode = 0;
-    lst_release = fld_free;
-    menu_step = 0;
-    elt_reset();
     set_actions();
     init_screen("Table Definition: ");
     fill_structure_choices();

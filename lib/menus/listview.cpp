@@ -378,12 +378,7 @@ void key_mouse(browse& b) {
     if (d == 0 && b.key == M_PRESS) push_key(' ');
 }
 
-struct browse_key {
-    int16_t key;
-    void (*act)(browse&);
-};
-
-const browse_key browse_table[] = {
+const key_row<browse> browse_table[] = {
     {' ', key_space},
     {'A', key_add}, {'a', key_add}, {K_F5, key_add},
     {'C', key_change}, {'c', key_change}, {K_ENTER, key_change}, {K_RIGHT, key_change},

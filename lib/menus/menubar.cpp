@@ -308,6 +308,15 @@ int find_hot(const menuitem* items, int n, int k) {
     return -1;
 }
 
+// Whether the key chooses an item: Enter the current one, a hot letter its own (made current).
+bool enter_or_hot(const menuitem* items, int n, int key, int* cur) {
+    if (key == K_ENTER) return true;
+    int i = find_hot(items, n, upper_char(key));
+    if (i < 0) return false;
+    *cur = i;
+    return true;
+}
+
 int wrap(int i, int n) { return ((i % n) + n) % n; }
 
 // Makes the next draw_choices draw every option again.
@@ -473,20 +482,10 @@ void pull_choose(pull_run& m) {
 
 // Enter chooses the current item, a hot letter its own item; other keys do nothing.
 void pull_other(pull_run& m) {
-    if (m.key != K_ENTER) {
-        int i = find_hot(m.items, m.n, upper_char(m.key));
-        if (i < 0) return;
-        m.cur = i;
-    }
-    pull_choose(m);
+    if (enter_or_hot(m.items, m.n, m.key, &m.cur)) pull_choose(m);
 }
 
-struct pull_key {
-    int16_t key;
-    void (*act)(pull_run&);
-};
-
-const pull_key pull_table[] = {
+const key_row<pull_run> pull_table[] = {
     {'?', pull_help}, {K_F1, pull_help},
     {K_ESC, pull_escape},
     {K_LEFT, pull_across}, {K_RIGHT, pull_across},
@@ -552,20 +551,10 @@ void bar_choose(bar_run& b) {
 }
 
 void bar_other(bar_run& b) {
-    if (b.key != K_ENTER) {
-        int i = find_hot(b.items, b.n, upper_char(b.key));
-        if (i < 0) return;
-        b.cur = i;
-    }
-    bar_choose(b);
+    if (enter_or_hot(b.items, b.n, b.key, &b.cur)) bar_choose(b);
 }
 
-struct bar_key {
-    int16_t key;
-    void (*act)(bar_run&);
-};
-
-const bar_key bar_table[] = {
+const key_row<bar_run> bar_table[] = {
     {' ', bar_next}, {K_RIGHT, bar_next}, {K_DOWN, bar_next},
     {K_TAB, bar_prev}, {K_LEFT, bar_prev}, {K_UP, bar_prev},
     {'?', bar_help}, {K_F1, bar_help},

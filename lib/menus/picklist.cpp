@@ -265,12 +265,7 @@ void pick_letter(pick_run& r) {
     for (int i = 0; i < steps; ++i) push_key(forwards ? K_DOWN : K_UP);
 }
 
-struct pick_key {
-    int16_t key;
-    void (*act)(pick_run&);
-};
-
-const pick_key pick_table[] = {
+const key_row<pick_run> pick_table[] = {
     {K_DOWN, pick_down}, {K_UP, pick_up}, {K_PGUP, pick_pgup}, {K_PGDN, pick_pgdn},
     {K_HOME, pick_home}, {K_END, pick_end},
     {' ', pick_mark}, {K_ENTER, pick_accept}, {K_ESC, pick_escape},

@@ -182,12 +182,7 @@ void choice_accept(choice_run& c) {
     c.choose();
 }
 
-struct choice_key {
-    int16_t key;
-    void (*act)(choice_run&);
-};
-
-const choice_key choice_table[] = {
+const key_row<choice_run> choice_table[] = {
     {M_PRESS, choice_mouse}, {M_RELEASE, choice_mouse},
     {' ', choice_space},
     {K_LEFT, choice_across}, {K_RIGHT, choice_across},

@@ -67,12 +67,19 @@ struct keyentry {
 };
 void keys_list(const keyentry* entries, int n);
 
-// The step of a key loop that walks its key table: the row whose key is run.key runs its
-// handler, and a key the table does not name goes to other (when given). Rows are
-// {key, handler}; the run carries the key and whatever its handlers share.
-template <typename Run, typename Row, size_t N>
-void act_on_key(const Row (&table)[N], Run& run, void (*other)(Run&) = nullptr) {
-    for (const Row& row : table)
+// A key loop's table: rows of a key and its handler, walked by act_on_key. The run carries the
+// key being handled and whatever its handlers share.
+template <typename Run>
+struct key_row {
+    int16_t key;
+    void (*act)(Run&);
+};
+
+// The step of a key loop: the row whose key is run.key runs its handler, and a key the table
+// does not name goes to other (when given).
+template <typename Run, size_t N>
+void act_on_key(const key_row<Run> (&table)[N], Run& run, void (*other)(Run&) = nullptr) {
+    for (const key_row<Run>& row : table)
         if (row.key == run.key) {
             row.act(run);
             return;
