@@ -356,11 +356,6 @@ std::string launcher_stub::path_entry() const {
     return "PATH=" + dir_ + ":" + KORVA_BIN_DIR + ":" + (path ? path : "/usr/bin:/bin");
 }
 
-std::string launcher_stub::args() const {
-    std::ifstream in(dir_ + "/args.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string launcher_stub::args() const { return test::read_bytes(dir_ + "/args.txt"); }
 
 }  // namespace korva::e2e
