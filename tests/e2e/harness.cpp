@@ -220,7 +220,8 @@ namespace {
 
 // What the program is doing, as /proc tells: ended, blocked waiting for input with no time
 // limit (poll with a negative timeout, ppoll without one: get_key's wait), or anything else
-// (running, or waiting with a limit such as the short wait that tells a lone Esc).
+// (running, or waiting with a limit such as the short wait that tells a lone Esc). Where the
+// system does not show a process's system call, sleeping counts as waiting for input.
 enum class doing { ended, waiting_for_input, busy };
 
 doing what_it_does(pid_t pid) {
@@ -238,10 +239,10 @@ doing what_it_does(pid_t pid) {
     if (state != 'S') return doing::busy;
     long nr = -1;
     unsigned long long a1 = 0, a2 = 0, a3 = 0;
-    if (FILE* f = std::fopen((proc + "/syscall").c_str(), "r")) {
-        if (std::fscanf(f, "%ld %llx %llx %llx", &nr, &a1, &a2, &a3) < 1) nr = -1;
-        std::fclose(f);
-    }
+    FILE* f = std::fopen((proc + "/syscall").c_str(), "r");
+    if (!f) return doing::waiting_for_input;  // the system hides it: sleeping must do
+    if (std::fscanf(f, "%ld %llx %llx %llx", &nr, &a1, &a2, &a3) < 4) nr = -1;
+    std::fclose(f);
 #ifdef SYS_poll
     if (nr == SYS_poll) return int(a3) < 0 ? doing::waiting_for_input : doing::busy;
 #endif
