@@ -334,7 +334,12 @@ int session::wait_exit(int timeout_ms) {
         if (ms_left(deadline) == 0) return -1;
         pump(std::min(ms_left(deadline), 20));
     }
-    drain();  // what was written just before the end
+    // What was written just before the end: the terminal may still be passing it on, so read
+    // until it has been quiet for a moment.
+    for (size_t seen = SIZE_MAX; seen != out_.size();) {
+        seen = out_.size();
+        pump(20);
+    }
     return status_;
 }
 
