@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "support/tempdir.h"
 
 namespace korva::e2e {
 namespace {
@@ -67,11 +67,6 @@ std::string demo_menu() {
     return hdr + prompt("prog", "Pick", 4, 10, 1, 0x200) +
            prompt("Date", "MM/DD/YY", 1, 1, 19998, 0, "MM/DD/YY") +
            prompt("Time", "HH:NN", 1, 1, 19999, 0, "HH:NN");
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The screen file's runs unpacked: "RLE\0", then (byte, count) pairs.
@@ -142,13 +137,13 @@ TEST_F(Design, MoveDragPaintAndSave) {
     s.send("S");
     ASSERT_TRUE(s.idle());
 
-    const std::string mnu = read_file(s.folder() + "/menus/demo.mnu");
+    const std::string mnu = test::read_bytes(s.folder() + "/menus/demo.mnu");
     ASSERT_EQ(mnu.size(), 4u * 92);
     EXPECT_EQ(mnu.substr(92 + 10, 4), "Pick");
     EXPECT_EQ(uint8_t(mnu[92 + 61]), 6);   // row
     EXPECT_EQ(uint8_t(mnu[92 + 62]), 15);  // column
 
-    const std::string screen = unpack(read_file(s.folder() + "/menus/demo.mxt"));
+    const std::string screen = unpack(test::read_bytes(s.folder() + "/menus/demo.mxt"));
     ASSERT_EQ(screen.size(), 2u * 23 * 80);
     EXPECT_EQ(screen.substr(0, 2), "Hi");
     EXPECT_EQ(uint8_t(screen[2]), 7);   // set 0's horizontal line as a box index
