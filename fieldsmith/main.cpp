@@ -4,6 +4,7 @@
 #include "fieldsmith/actions.h"
 #include "fieldsmith/elements/ellist.h"
 #include "foundation/paths.h"
+#include "help/popup.h"
 #include "menus/listview.h"
 #include "menus/menubar.h"
 #include "records/dblayer.h"
@@ -17,7 +18,7 @@
 int main() {
     using namespace korva;
     lst_help = 35;
-    init_help("fieldsmith");
+    init_help("fieldsmith", prog_help);
     load_flatdb(1);
     init_file(nullptr, nullptr, nullptr, 1);
     table_program = 0;

@@ -3,6 +3,7 @@
 #include "fieldsmith/elements/eltstate.h"
 #include "foundation/lists.h"
 #include "foundation/paths.h"
+#include "help/popup.h"
 #include "menus/listview.h"
 #include "menus/menubar.h"
 #include "records/dblayer.h"
@@ -20,7 +21,7 @@ using namespace korva;
 
 int main() {
     lst_help = 35;
-    init_help("recordsmith");
+    init_help("recordsmith", prog_help);
     load_flatdb(1);
     init_file(nullptr, nullptr, nullptr, 1);
     fields_built = elements_built = elements_any = 0;
