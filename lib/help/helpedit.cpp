@@ -7,6 +7,7 @@
 
 #include "foundation/chain.h"
 #include "foundation/envfile.h"
+#include "foundation/memory.h"
 #include "foundation/recfile.h"
 #include "help/helpfile.h"
 #include "platform/dosfile.h"
@@ -74,7 +75,7 @@ int invoke_editor() {
     std::string temp;
     int16_t h = dos_create_private("", "ph", "", &temp);
     if (h < 0) {
-        error_box("invoke_editor(): cannot create a temporary file");
+        report_error("invoke_editor(): cannot create a temporary file");
         return 0;
     }
     dos_close(h);
@@ -88,7 +89,7 @@ int invoke_editor() {
         dos_unlink(temp.c_str());
         return 0;
     }
-    if (!filetohelp(temp.c_str())) error_box("invoke_editor(): filetohelp failed");
+    if (!filetohelp(temp.c_str())) report_error("invoke_editor(): filetohelp failed");
     dos_unlink(temp.c_str());
     return 1;
 }
@@ -96,7 +97,7 @@ int invoke_editor() {
 int helptofile(const char* name) {
     dos_stream* out = dos_fopen(name, "wb");
     if (!out) {
-        error_box("helptofile(): can not open text file");
+        report_error("helptofile(): can not open text file");
         return 0;
     }
     if (!read_index(help_msg) || help_rec.length == 0 ||
@@ -110,14 +111,14 @@ int helptofile(const char* name) {
     while ((c = dos_getc(help_fp)) >= 0 && c != '\f')
         if (c != '\r' && dos_putc(c, out) < 0) ok = false;
     if (dos_fclose(out) != 0) ok = false;
-    if (!ok) error_box("helptofile(): can not write text file");
+    if (!ok) report_error("helptofile(): can not write text file");
     return ok ? 1 : 0;
 }
 
 int filetohelp(const char* name) {
     dos_stream* in = dos_fopen(name, "rb");
     if (!in) {
-        error_box("filetohelp(): can not open text file");
+        report_error("filetohelp(): can not open text file");
         return 0;
     }
     std::string edited;
@@ -127,7 +128,7 @@ int filetohelp(const char* name) {
     dos_fclose(in);
     std::string text = stored_text(edited);
     if (text.size() + 1 > 0xFFFF) {
-        error_box("The help text is too long (%zu characters)", text.size());
+        report_error("The help text is too long (%zu characters)", text.size());
         return 0;
     }
 
@@ -139,19 +140,19 @@ int filetohelp(const char* name) {
     if (!mark_hdr(&help_rec)) return 0;
     text += '\f';
     if (!append_help(help_msg, text)) {
-        error_box("filetohelp(): can't write to index file");
+        report_error("filetohelp(): can't write to index file");
         return 0;
     }
 
     lock_help(help_msg, 0);
     if (!eat_garbage(help_file_base.c_str())) {
-        error_box("filetohelp(): got FALSE from eat_garbage()");
+        report_error("filetohelp(): got FALSE from eat_garbage()");
         return 0;
     }
     lock_help(help_msg, 2);
     drop_tdx();
     if (!open_tdx() || !build_help_ndxfile(help_msg)) {
-        error_box("filetohelp(): build_help_ndxfile failed");
+        report_error("filetohelp(): build_help_ndxfile failed");
         return 0;
     }
     return 1;
@@ -198,7 +199,7 @@ int eat_garbage(const char* base) {
     if (!ok || dos_save_commit(&st) != 0) {
         dos_save_abort(&st);
         dos_save_abort(&sn);
-        error_box("The help files could not be compacted");
+        report_error("The help files could not be compacted");
         return 0;
     }
     // The index goes in after the text, so that it is never older than the text file.
@@ -211,7 +212,7 @@ int eat_garbage(const char* base) {
         // The old index does not fit the new text: without it the next opening rebuilds one.
         dos_save_abort(&sn);
         dos_unlink(ndx_name.c_str());
-        error_box("The help index could not be replaced; it will be built again");
+        report_error("The help index could not be replaced; it will be built again");
         return 0;
     }
     if (openf(ndx_name.c_str(), OPEN_INDEX, HELP_RECLEN, &help_ndx) < 0) help_ndx = -1;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/bytes.h"
+#include "foundation/memory.h"
 #include "foundation/recfile.h"
 #include "platform/dosfile.h"
 #include "platform/tempfile.h"
@@ -27,8 +28,6 @@ int16_t help_lines = 0;
 const char HELP_DEFAULT_TEXT[] = "\r\n\f";
 
 namespace {
-
-std::string tdx_name;  // the private line index while it exists
 
 // Widths of the header's fields, in the order they are held and written.
 constexpr int field_widths[] = {2, 2, 2, 2, 1, 1, 1, 1, 1};
@@ -62,11 +61,11 @@ void hex_put(char* at, int width, unsigned value) {
 int put_hdr_at(const hlpndx* r, const hlphdr& h, const char* who) {
     std::string text = encode_hdr(h);
     if (dos_fseek(help_fp, r->offset, DOS_SEEK_SET) != 0) {
-        error_box("%s() : Seek failed (%d)", who, errno);
+        report_error("%s() : Seek failed (%d)", who, errno);
         return 0;
     }
     if (dos_fwrite(text.data(), text.size(), help_fp) != text.size() || dos_fflush(help_fp) != 0) {
-        error_box("%s() : Write failed (%d)", who, errno);
+        report_error("%s() : Write failed (%d)", who, errno);
         return 0;
     }
     return 1;
@@ -102,7 +101,7 @@ int fresh_index() {
     if (openf(ndx.c_str(), OPEN_INDEX_CREATE, HELP_RECLEN, &help_ndx) < 0) {
         help_ndx = -1;
         close_text();
-        error_box("Unable to create help index file");
+        report_error("Unable to create help index file");
         return 0;
     }
     return 1;
@@ -170,7 +169,7 @@ void clamp_hdr(hlphdr& h) {
     clamp(h.box_style, 0, 6);
     clamp(h.box_colour, 0, 15);
     clamp(h.text_colour, 0, 15);
-    clamp(h.height, HELP_MIN_ROWS, scr_rows);
+    clamp(h.height, HELP_MIN_ROWS, scr_rows - 1);  // the key bar keeps the last row
     clamp(h.width, HELP_MIN_COLS, scr_cols);
     clamp(h.row, 1, scr_rows);
     clamp(h.col, 1, scr_cols);
@@ -187,7 +186,7 @@ int create_help(const char* base) {
     std::string text = text_name(help_file_base);
     help_fp = dos_fopen(text.c_str(), "w+b");
     if (!help_fp) {
-        error_box("Unable to create help file");
+        report_error("Unable to create help file");
         return 0;
     }
     if (!fresh_index()) return 0;
@@ -206,7 +205,7 @@ int open_help(const char* base, int n) {
         // Only a file that is not there is offered for creation; one that cannot be opened
         // (permissions, a device error) is left as it is.
         if (dos_exists(text.c_str())) {
-            error_box("Unable to open help file %s", text.c_str());
+            report_error("Unable to open help file %s", text.c_str());
             return 0;
         }
         if (!yes_no(0, "Help message not found, Create it ?")) return 0;
@@ -248,20 +247,22 @@ int new_help(int n) {
 int append_help(int n, const std::string& text) {
     int32_t end = help_text_length();
     if (end < 0) {
-        error_box("write_help() : Seek failed (%d)", errno);
+        report_error("write_help() : Seek failed (%d)", errno);
         return 0;
     }
     std::string body = text;
     if (body.empty() || body.back() != '\f') body += '\f';
     if (body.size() > 0xFFFF) {
-        error_box("The help text is too long (%zu characters)", body.size());
+        report_error("The help text is too long (%zu characters)", body.size());
         return 0;
     }
     help_rec = hlpndx{end, static_cast<uint16_t>(body.size())};
-    write_index(n);
     help_hdr.number = static_cast<uint16_t>(n);
-    if (!write_hdr(&help_rec)) return 0;
-    return write_help(&help_rec, body.data(), body.size());
+    // The index points at the new version only once it is written whole, and so is never older
+    // than the text file (an older index is rebuilt at the next opening).
+    if (!write_hdr(&help_rec) || !write_help(&help_rec, body.data(), body.size())) return 0;
+    write_index(n);
+    return 1;
 }
 
 void close_help() {
@@ -343,11 +344,11 @@ int read_hdr(hlpndx* r) {
     help_hdr = hlphdr{};
     int32_t length = help_text_length();
     if (r->offset < 0 || r->offset >= length) {
-        error_box("read_hdr() : help does not exist");
+        report_error("read_hdr() : help does not exist");
         return 0;
     }
     if (dos_fseek(help_fp, r->offset, DOS_SEEK_SET) != 0) {
-        error_box("read_hdr() : Seek failed (%d)", errno);
+        report_error("read_hdr() : Seek failed (%d)", errno);
         return 0;
     }
     // A line end left after the previous form feed comes before the header's first digit.
@@ -356,13 +357,13 @@ int read_hdr(hlpndx* r) {
     while ((c = dos_getc(help_fp)) >= 0 && hex_value(static_cast<char>(c)) < 0) ++at;
     if (c >= 0) r->offset = at;
     if (dos_fseek(help_fp, r->offset, DOS_SEEK_SET) != 0) {
-        error_box("read_hdr() : Seek correction failed (%d)", errno);
+        report_error("read_hdr() : Seek correction failed (%d)", errno);
         return 0;
     }
     char text[HELP_HDRLEN];
     size_t got = dos_fread(text, HELP_HDRLEN, help_fp);
     if (got == 0) {
-        error_box("read_hdr() : Read failed (%d)", errno);
+        report_error("read_hdr() : Read failed (%d)", errno);
         return 0;
     }
     help_hdr = decode_hdr(text, static_cast<int>(got));
@@ -379,11 +380,11 @@ int mark_hdr(const hlpndx* r) {
 
 int write_help(const hlpndx* r, const char* text, size_t len) {
     if (dos_fseek(help_fp, r->offset + HELP_HDRLEN, DOS_SEEK_SET) != 0) {
-        error_box("write_help() : Seek failed (%d)", errno);
+        report_error("write_help() : Seek failed (%d)", errno);
         return 0;
     }
     if (dos_fwrite(text, len, help_fp) != len || dos_fflush(help_fp) != 0) {
-        error_box("write_help() : Write failed (%d)", errno);
+        report_error("write_help() : Write failed (%d)", errno);
         return 0;
     }
     return 1;
@@ -391,20 +392,22 @@ int write_help(const hlpndx* r, const char* text, size_t len) {
 
 int open_tdx() {
     drop_tdx();
-    // A private file of its own name: two programs at once, or a crash, never share one, and no
-    // link planted in TMP is followed.
+    // A private file of its own name: two programs at once never share one, and no link
+    // planted in TMP is followed. Its name is removed as soon as it is open, so that nothing is
+    // left behind however the program ends.
     const char* tmp = std::getenv("TMP");
-    int16_t h = dos_create_private(tmp && *tmp ? tmp : "", "khelp", ".tdx", &tdx_name);
+    std::string name;
+    int16_t h = dos_create_private(tmp && *tmp ? tmp : "", "khelp", ".tdx", &name);
     if (h < 0) {
-        error_box("Unable to create the help line index");
+        report_error("Unable to create the help line index");
         return 0;
     }
     dos_close(h);
-    if (openf(tdx_name.c_str(), OPEN_INDEX, HELP_RECLEN, &help_tdx) < 0) {
+    int16_t fd = openf(name.c_str(), OPEN_INDEX, HELP_RECLEN, &help_tdx);
+    dos_unlink(name.c_str());
+    if (fd < 0) {
         help_tdx = -1;
-        dos_unlink(tdx_name.c_str());
-        tdx_name.clear();
-        error_box("Unable to open the help line index");
+        report_error("Unable to open the help line index");
         return 0;
     }
     return 1;
@@ -413,18 +416,16 @@ int open_tdx() {
 void drop_tdx() {
     if (help_tdx >= 0) closef(help_tdx);
     help_tdx = -1;
-    if (!tdx_name.empty()) dos_unlink(tdx_name.c_str());
-    tdx_name.clear();
 }
 
 int build_help_ndxfile(int n) {
     help_lines = 0;
     if (!read_index(n)) {
-        error_box("build_help_ndxfile(): read_index failed");
+        report_error("build_help_ndxfile(): read_index failed");
         return 0;
     }
     if (dos_fseek(help_fp, help_rec.offset + HELP_HDRLEN, DOS_SEEK_SET) != 0) {
-        error_box("build_help_ndxfile(): fseek failed");
+        report_error("build_help_ndxfile(): fseek failed");
         return 0;
     }
     // Every line record is written once, in order, so the file is rewritten from record 0.
@@ -442,13 +443,14 @@ int build_help_ndxfile(int n) {
         start = end;
     };
     int c = -1;
-    while (read < help_rec.length && (c = dos_getc(help_fp)) >= 0) {
+    while (read < help_rec.length && (c = dos_getc(help_fp)) >= 0 && c != '\f') {
         ++read;
         ++pos;
-        if (c == '\f') break;
         if (c == '\n') add_line(pos);
     }
-    if (c != '\f' && pos > start) add_line(pos);
+    // A last line without a line end before the form feed is a line too (an editor may save
+    // the text without a final line end); it would not be shown otherwise.
+    if (pos > start) add_line(pos);
     help_lines = static_cast<int16_t>(std::min(records + 1, 0x7FFF));
     return 1;
 }

@@ -297,8 +297,8 @@ void popup(hlphdr& h) {
         break;
     }
     if (open) delete_w();
-    if (!lock_help(help_msg, 0)) error_box("popup(): free of write lock on index failed");
-    if (!lock_help(help_msg, 1)) error_box("popup(): read lock on index failed");
+    if (!lock_help(help_msg, 0)) report_error("popup(): free of write lock on index failed");
+    if (!lock_help(help_msg, 1)) report_error("popup(): read lock on index failed");
 }
 
 int track_help(hlphdr& h, int* key, int* dx, int* dy, int mode) {

@@ -30,8 +30,9 @@ TEST(FieldsmithHelp, EveryHelpNumberHasItsShippedMessage) {
         EXPECT_NE(it->second.find_first_not_of("\r\n "), std::string::npos) << "message " << n << " is empty";
     }
     for (const auto& [n, text] : shipped) {
-        if (text.find_first_not_of("\r\n ") != std::string::npos)
+        if (text.find_first_not_of("\r\n ") != std::string::npos) {
             EXPECT_TRUE(used.count(n)) << "message " << n << " is for a number fieldsmith does not use";
+        }
     }
 }
 
