@@ -22,7 +22,17 @@
 
 namespace korva::test {
 
-inline std::vector<std::vector<uint16_t>> shots;
+// What a snapshot holds: the screen, and the window just below the current one (the pop-up's
+// own window while its Choices menu is open) with its place and its rows of text, as the
+// window holds them, whatever covers them on the screen.
+struct shot {
+    std::vector<uint16_t> screen;
+    int row = 0, col = 0;  // 1-based
+    std::vector<std::string> rows;
+    // Text of the window row r (1-based) from column c, n cells.
+    std::string text(int r, int c, int n) const { return rows.at(static_cast<size_t>(r - 1)).substr(static_cast<size_t>(c - 1), static_cast<size_t>(n)); }
+};
+inline std::vector<shot> shots;
 inline std::vector<std::string> reports;
 
 // The header of a message as the files hold it, from its fields.
@@ -45,12 +55,6 @@ inline std::string ndx_rec(uint32_t offset, uint16_t length) {
     return s;
 }
 
-// Text of screen row r (1-based) from column c, n cells, as the snapshot holds it.
-inline std::string shot_text(const std::vector<uint16_t>& shot, int r, int c, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(shot[static_cast<size_t>((r - 1) * VIDEO_COLS + c - 1 + i)] & 0xFF);
-    return s;
-}
 
 class HelpTest : public ::testing::Test {
 protected:
@@ -64,7 +68,18 @@ protected:
         reports.clear();
         help_fn = [](int16_t) {
             refresh_w();
-            shots.push_back(snapshot());
+            shot s;
+            s.screen = snapshot();
+            if (winrec* w = cur_w ? cur_w->prev : nullptr) {
+                s.row = w->row0 + 1;
+                s.col = w->col0 + 1;
+                for (int r = 1; r <= w->rows; ++r) {
+                    std::string line;
+                    for (int c = 1; c <= cols_of(w); ++c) line += static_cast<char>(*cell_w(w, r, c));
+                    s.rows.push_back(line);
+                }
+            }
+            shots.push_back(s);
         };
         error_fn = [](const char* text) { reports.emplace_back(text); };
         env_editor[0] = 0;
