@@ -4,6 +4,8 @@
 // assignments), with named constants of the sources resolved.
 #pragma once
 #include <filesystem>
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -141,6 +143,29 @@ inline std::map<int, std::string> shipped_messages(const std::string& base) {
         msgs[static_cast<int>(n)] = text.substr(offset + 40, length - 1);
     }
     return msgs;
+}
+
+// The check of one program: every number in used (its menus) or in the sources of the folders
+// given (below the source tree) has a message with text in the help files beside the program,
+// and no message with text is for a number the program does not use.
+inline void expect_shipped_help(const std::string& program, std::set<int> used,
+                                const std::vector<std::string>& folders) {
+    std::vector<std::string> dirs;
+    for (const std::string& f : folders) dirs.push_back(std::string(KORVA_SOURCE_DIR) + "/" + f);
+    for (int n : help_numbers_in_sources(sources_in(dirs))) used.insert(n);
+    std::map<int, std::string> shipped = shipped_messages(std::string(KORVA_BIN_DIR) + "/" + program);
+    ASSERT_FALSE(shipped.empty()) << program << ".hlp and " << program << ".ndx are built beside the program";
+    auto has_text = [](const std::string& t) { return t.find_first_not_of("\r\n ") != std::string::npos; };
+    for (int n : used) {
+        auto it = shipped.find(n);
+        ASSERT_NE(it, shipped.end()) << "help number " << n << " has no message";
+        EXPECT_TRUE(has_text(it->second)) << "message " << n << " is empty";
+    }
+    for (const auto& [n, text] : shipped) {
+        if (has_text(text)) {
+            EXPECT_TRUE(used.count(n)) << "message " << n << " is for a number " << program << " does not use";
+        }
+    }
 }
 
 }  // namespace korva::test
