@@ -189,3 +189,50 @@ TEST(HeaderEncode, FieldsAreLowerCaseHexRightAligned) {
 
 }  // namespace
 }  // namespace korva::test
+
+namespace korva::test {
+namespace {
+
+// Damaged text files (the index is rebuilt from them): every one gives a clear result and the
+// program goes on; nothing is written to the text file.
+struct damaged_case {
+    const char* name;
+    std::string text;
+};
+
+class DamagedText : public HelpTest, public ::testing::WithParamInterface<damaged_case> {};
+
+TEST_P(DamagedText, IsReadWithoutEndingTheProgram) {
+    const std::string text = GetParam().text;
+    put("demo.hlp", text);
+    if (open_help("demo", 1) == 1) {
+        for (int n = 0; n <= help_count() + 1 && n < 4; ++n) {
+            if (!read_index(n)) continue;
+            if (read_hdr(&help_rec) && open_tdx() && build_help_ndxfile(n)) {
+                char buf[81];
+                for (int k = 1; k < help_lines; ++k) {
+                    hlpndx r;
+                    if (read_line_rec(k, &r)) read_line(buf, sizeof buf, r);
+                }
+            }
+            drop_tdx();
+        }
+    }
+    close_help();
+    EXPECT_EQ(bytes("demo.hlp"), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedText,
+    ::testing::Values(damaged_case{"Empty", ""},
+                      damaged_case{"NoHexDigitAtAll", "\r\n\r\nzz\f"},
+                      damaged_case{"ShortHeader", "0c0150"},
+                      damaged_case{"NoFormFeed", default_hdr_text("0001") + "\r\ntext without end"},
+                      damaged_case{"NumberZero", default_hdr_text("0000") + "\r\n\f"},
+                      damaged_case{"HighNumber", default_hdr_text("0fff") + "\r\nx\r\n\f"},
+                      damaged_case{"StrayBytesAtTheEnd", default_hdr_text("0001") + "\r\n\f\r\n\x1a"},
+                      damaged_case{"NulBytes", std::string(40, '\0') + "\r\n\f"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korva::test
