@@ -10,6 +10,7 @@
 #include "foundation/memory.h"
 #include "foundation/recfile.h"
 #include "platform/dosfile.h"
+#include "platform/safesave.h"
 #include "platform/tempfile.h"
 #include "screen/boxes.h"
 #include "screen/video.h"
@@ -105,6 +106,32 @@ int fresh_index() {
         return 0;
     }
     return 1;
+}
+
+// The index rebuilt from the text file into a temporary that then takes the old one's place:
+// an interrupted rebuild leaves the old index (which the next opening rebuilds again), never a
+// torn one that is newer than the text and so would be trusted.
+int rebuild_in_place() {
+    close_index();
+    std::string ndx = ndx_name(help_file_base);
+    dos_save s;
+    bool ok = dos_save_begin(ndx.c_str(), &s) == 0;
+    if (ok && openf(s.temp.c_str(), OPEN_INDEX, HELP_RECLEN, &help_ndx) < 0) {
+        help_ndx = -1;
+        ok = false;
+    }
+    if (ok) {
+        rebuild_index();
+        close_index();
+        ok = dos_save_commit(&s) == 0;
+    }
+    if (!ok) {
+        dos_save_abort(&s);
+        close_text();
+        report_error("Unable to create help index file");
+        return 0;
+    }
+    return reopen_index();
 }
 
 }  // namespace
@@ -225,11 +252,7 @@ int open_help(const char* base, int n) {
         if (dos_stat(text.c_str(), &ts) == 0 && dos_stat(ndx.c_str(), &ns) == 0 && ns.mtime < ts.mtime)
             rebuild = true;
     }
-    if (rebuild) {
-        if (!fresh_index()) return 0;
-        rebuild_index();
-        return reopen_index();
-    }
+    if (rebuild) return rebuild_in_place();
     return 1;
 }
 

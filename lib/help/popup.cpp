@@ -191,7 +191,7 @@ void put_help_line(int row, const char* text, int text_colour, int box_colour, i
             ++i;
         }
     }
-    high = false;
+    high = false;  // the rest of the width is blank in the text colour
     while (col < width) put(' ');
 }
 
@@ -214,9 +214,8 @@ void draw_help(int first) {
 }
 
 void help_view(hlphdr& h) {
-    view_limits v = limits_of(h);
     open_help_w(h);
-    v = limits_of(h);
+    view_limits v = limits_of(h);
     help_top = 1;
     help_hofs = 0;
     zone_scope zone;

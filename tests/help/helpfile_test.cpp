@@ -201,6 +201,7 @@ struct damaged_case {
 };
 
 class DamagedText : public HelpTest, public ::testing::WithParamInterface<damaged_case> {};
+using HelpFiles = HelpTest;
 
 TEST_P(DamagedText, IsReadWithoutEndingTheProgram) {
     const std::string text = GetParam().text;
@@ -220,6 +221,15 @@ TEST_P(DamagedText, IsReadWithoutEndingTheProgram) {
     }
     close_help();
     EXPECT_EQ(bytes("demo.hlp"), text);
+}
+
+TEST_F(HelpFiles, AnIndexPointingPastTheTextGivesUpWithAMessage) {
+    put("demo.hlp", default_msg("0001"));
+    put("demo.ndx", ndx_rec(0, 0) + ndx_rec(500, 3));
+    EXPECT_EQ(callhelp("demo.hlp", 1), 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "read_hdr() : help does not exist");
+    EXPECT_EQ(bytes("demo.ndx"), ndx_rec(0, 0) + ndx_rec(500, 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(
