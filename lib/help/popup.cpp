@@ -303,6 +303,15 @@ void popup(hlphdr& h) {
 int track_help(hlphdr& h, int* key, int* dx, int* dy, int mode) {
     *dx = *dy = 0;
     int k = get_key();
+    if (k == M_PRESS || k == M_RELEASE) {
+        // The key bar's regions give their keys; elsewhere a press moves the corner to the
+        // pointer and a release accepts.
+        int16_t ignored = 0;
+        if (hit_region(&ignored, k)) {
+            *key = 0;
+            return 1;
+        }
+    }
     if (k == M_PRESS && mouse_on) {
         // A drag: the step is the pointer's distance from the corner being moved.
         if (mode == 0) {
