@@ -59,3 +59,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace korva::e2e
+
+namespace korva::e2e {
+namespace {
+
+TEST(ProgramHelpMouse, AClickResizesThePopupToThePointer) {
+    session s({"/bin/sh", "-c", "mkdir -p records && exec fieldsmith"});
+    ASSERT_TRUE(s.wait_text("Open ..."));
+    s.send(keys::f(1));
+    ASSERT_TRUE(s.wait_text("Open loads an existing element file"));
+    s.send(keys::f(2));
+    ASSERT_TRUE(s.wait_text("Resize window"));
+    s.send("R");
+    ASSERT_TRUE(s.wait_text("Enter Accept"));
+    ASSERT_TRUE(s.idle());
+    s.press(20, 60);
+    s.release(20, 60);
+    ASSERT_TRUE(s.wait_text("Resize window")) << "the release accepts: the Choices menu is back";
+    ASSERT_TRUE(s.idle());
+    s.settle();
+    EXPECT_EQ(s.cell(19, 59).text, "┘") << s.screen_text();
+    s.send(keys::esc);
+    s.send(keys::esc);
+    ASSERT_TRUE(s.idle());
+}
+
+}  // namespace
+}  // namespace korva::e2e
