@@ -325,6 +325,12 @@ int track_help(hlphdr& h, int* key, int* dx, int* dy, int mode) {
         return 1;
     }
     *key = k;
+    // After a key the pointer goes back on the corner being moved, so that a later drag starts
+    // from there.
+    if (mouse_on && k != M_PRESS && k != M_RELEASE) {
+        if (mode == 0) set_mouse(h.col + h.width - 1, h.row + h.height - 1);
+        else set_mouse(h.col, h.row);
+    }
     switch (k) {
         case K_ENTER:
         case M_RELEASE: return 0;
