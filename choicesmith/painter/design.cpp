@@ -85,8 +85,8 @@ void show_record(const design_rec& r) {
     paintwin_scope w;
     if (!w) return;
     printpad_w(status_row(), 11, 1, 42, "%s:", r.program.c_str());
-    putn_w(status_row(), static_cast<int>(r.program.size()) + 13, r.attr & ATTR_CODE,
-           53 - (static_cast<int>(r.program.size()) + 13), r.text.c_str());
+    const int col = static_cast<int>(r.program.size()) + 13;
+    if (col < 53) putn_w(status_row(), col, r.attr & ATTR_CODE, 53 - col, r.text.c_str());
 }
 
 // The old place of a record erased: its page row redrawn to the end of its old box, and the
@@ -178,8 +178,12 @@ bool send_next(design_rec& r) {
             load_page();
             return false;
         }
-        blank_page();
-        write_screen(num_screens);
+        // A screen the work file already holds (painted once, its prompts moved away since) is
+        // taken as it is: blanking it would lose that painting.
+        if (num_screens >= work_screens()) {
+            blank_page();
+            write_screen(num_screens);
+        }
         target = num_screens++;
     }
     r.screen = static_cast<int16_t>(target + 1);
@@ -352,66 +356,91 @@ void arrow(int drow, int dcol) {
     moved_redraw();
 }
 
+next_step key_menu(int) {
+    paint_menu(PAINT_ELEMENTS);
+    paint_status(" ELEMENTS ");
+    redraw_current(true);
+    return after_pending();
+}
+next_step key_help(int) {
+    paint_help();
+    select_w(&paint_handle);
+    return next_step::keep;
+}
+next_step key_mouse(int k) {
+    elements_mouse(k);
+    return next_step::keep;
+}
+next_step key_previous(int) {
+    previous_screen();
+    return next_step::find;
+}
+next_step key_next(int) {
+    for (int i = 0; i < repeat_count; ++i) next_screen();
+    return next_step::find;
+}
+next_step key_text(int) {
+    text_mode();
+    return after_pending();
+}
+next_step key_color(int) {
+    color_record();
+    return next_step::keep;
+}
+next_step key_order(int) {
+    pull_menu(order_menu, 1, 1, 0);
+    select_w(&paint_handle);
+    return next_step::find;
+}
+next_step key_move(int) {
+    move_window();
+    return next_step::keep;
+}
+next_step key_popup(int) {
+    if (popup_fn) popup_fn();
+    select_w(&paint_handle);
+    redraw_current(true);
+    return next_step::keep;
+}
+next_step key_arrow(int k) {
+    arrow(k == K_UP ? -1 : k == K_DOWN ? 1 : 0, k == K_LEFT ? -1 : k == K_RIGHT ? 1 : 0);
+    return next_step::keep;
+}
+next_step key_walk(int k) {
+    next_record(k == K_ENTER ? 1 : -1);
+    return next_step::keep;
+}
+next_step key_alt_f(int) {
+    push_key(K_F4);
+    push_key('F');
+    return next_step::keep;
+}
+next_step key_end(int) {
+    hit_floor(0);
+    cursor_shape(CURSOR_HIDDEN);
+    return next_step::done;
+}
+
+struct elements_key {
+    int key;
+    next_step (*run)(int key);
+};
+
+const elements_key elements_keys[] = {
+    {'/', key_menu},        {'?', key_help},       {K_F1, key_help},      {M_PRESS, key_mouse},
+    {M_RELEASE, key_mouse}, {K_PGUP, key_previous}, {K_PGDN, key_next},   {K_F2, key_next},
+    {K_F3, key_text},       {K_F4, key_color},     {K_F6, key_order},     {K_F7, key_move},
+    {K_F10, key_popup},     {K_UP, key_arrow},     {K_DOWN, key_arrow},   {K_LEFT, key_arrow},
+    {K_RIGHT, key_arrow},   {K_ENTER, key_walk},   {K_TAB, key_walk},     {K_ALTF, key_alt_f},
+    {K_ESC, key_end},
+};
+
 next_step run_command(int k) {
-    switch (k) {
-    case '/':
-        paint_menu(PAINT_ELEMENTS);
-        paint_status(" ELEMENTS ");
-        redraw_current(true);
-        return after_pending();
-    case '?':
-    case K_F1:
-        paint_help();
-        select_w(&paint_handle);
-        return next_step::keep;
-    case M_PRESS:
-    case M_RELEASE:
-        elements_mouse(k);
-        return next_step::keep;
-    case K_PGUP:
-        previous_screen();
-        return next_step::find;
-    case K_PGDN:
-    case K_F2:
-        for (int i = 0; i < repeat_count; ++i) next_screen();
-        return next_step::find;
-    case K_F3:
-        text_mode();
-        return after_pending();
-    case K_F4:
-        color_record();
-        return next_step::keep;
-    case K_F6:
-        pull_menu(order_menu, 1, 1, 0);
-        select_w(&paint_handle);
-        return next_step::find;
-    case K_F7:
-        move_window();
-        return next_step::keep;
-    case K_F10:
-        if (popup_fn) popup_fn();
-        select_w(&paint_handle);
-        redraw_current(true);
-        return next_step::keep;
-    case K_UP: arrow(-1, 0); return next_step::keep;
-    case K_DOWN: arrow(1, 0); return next_step::keep;
-    case K_LEFT: arrow(0, -1); return next_step::keep;
-    case K_RIGHT: arrow(0, 1); return next_step::keep;
-    case K_ENTER: next_record(1); return next_step::keep;
-    case K_TAB: next_record(-1); return next_step::keep;
-    case K_ALTF:
-        push_key(K_F4);
-        push_key('F');
-        return next_step::keep;
-    case K_ESC:
-        hit_floor(0);
-        cursor_shape(CURSOR_HIDDEN);
-        return next_step::done;
-    default:
-        // A count keeps the picked record, so that it applies to that one.
-        if (k >= '1' && k <= '9') return next_step::keep;
-        return next_step::find;
-    }
+    for (const elements_key& e : elements_keys)
+        if (e.key == k) return e.run(k);
+    // A count keeps the picked record, so that it applies to that one.
+    if (k >= '1' && k <= '9') return next_step::keep;
+    return next_step::find;
 }
 
 }  // namespace

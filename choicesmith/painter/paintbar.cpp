@@ -319,14 +319,19 @@ void toggle_mono() {
     cursor_shape(CURSOR_NORMAL);
 }
 
+void toggle_labels() {
+    memcpy(wrap_label, wrap_on ? "toggle Wrap OFF       " : "toggle Wrap ON        ", 22);
+    memcpy(wpmode_label, wp_mode ? "toggle wP Mode OFF    " : "toggle wP Mode ON     ", 22);
+}
+
 void toggle_wrap() {
     wrap_on = !wrap_on;
-    memcpy(wrap_label, wrap_on ? "toggle Wrap OFF       " : "toggle Wrap ON        ", 22);
+    toggle_labels();
 }
 
 void toggle_wpmode() {
     wp_mode = !wp_mode;
-    memcpy(wpmode_label, wp_mode ? "toggle wP Mode OFF    " : "toggle wP Mode ON     ", 22);
+    toggle_labels();
 }
 
 }  // namespace korva

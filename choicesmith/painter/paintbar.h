@@ -42,5 +42,7 @@ void toggle_display();
 void toggle_mono();
 void toggle_wrap();
 void toggle_wpmode();
+// The two toggles' labels made to name what choosing them would do now.
+void toggle_labels();
 
 }  // namespace korva

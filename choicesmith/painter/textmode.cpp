@@ -41,6 +41,7 @@ void reset_painter() {
     mono_toggled = false;
     leave_text = false;
     prompt_display = true;
+    toggle_labels();
 }
 
 namespace {

@@ -100,15 +100,18 @@ TEST_F(Design, ColourFromTheAttributeChooser) {
 }
 
 TEST_F(Design, SendingToANewScreenAsksFirst) {
+    // A work file of one screen, as a new menu has.
+    closef(work_fd);
+    std::string work = (dir_ / "one.tmp").string();
+    ASSERT_GE(openf(work.c_str(), OPEN_CREATE, static_cast<int16_t>(page_size), &work_fd), 0);
+    init_screens(0, 1);
     design_list.push_back(rec("Pick", 1, 4, 10));
-    fill_row(1, "screen two");
-    write_screen(1);
     keys({K_F7, K_ENTER});
     chr('N');
     run({});
     EXPECT_EQ(design_list[0].screen, 1);
     EXPECT_EQ(num_screens, 1);
-    EXPECT_EQ(read_bytes(dir_ / "work.tmp").substr(2 * 1840, 10), "screen two");
+    EXPECT_EQ(read_bytes(dir_ / "one.tmp").size(), 2u * 1840);
 
     keys({K_F7, K_ENTER});
     chr('Y');
@@ -116,7 +119,24 @@ TEST_F(Design, SendingToANewScreenAsksFirst) {
     EXPECT_EQ(design_list[0].screen, 2);
     EXPECT_EQ(num_screens, 2);
     EXPECT_EQ(cur_screen, 1);
-    EXPECT_EQ(read_bytes(dir_ / "work.tmp").substr(2 * 1840, 10), std::string(10, ' '));
+    const std::string bytes = read_bytes(dir_ / "one.tmp");
+    ASSERT_EQ(bytes.size(), 4u * 1840);
+    EXPECT_EQ(bytes.substr(2 * 1840, 1840), std::string(1840, ' '));
+    EXPECT_EQ(bytes.substr(3 * 1840, 1840), std::string(1840, '\1'));
+}
+
+TEST_F(Design, ANewScreenThatThePainterHeldKeepsItsPainting) {
+    // Screen 2 was painted, and its prompts moved away: Design counts one screen again.
+    design_list.push_back(rec("Pick", 1, 4, 10));
+    fill_row(1, "screen two");
+    write_screen(1);
+    blank_page();
+    keys({K_F7, K_ENTER});
+    chr('Y');
+    run({});
+    EXPECT_EQ(design_list[0].screen, 2);
+    EXPECT_EQ(page_text(1, 1, 10), "screen two");
+    EXPECT_EQ(read_bytes(dir_ / "work.tmp").substr(2 * 1840, 10), "screen two");
 }
 
 TEST_F(Design, SendingBetweenExistingScreens) {
@@ -128,6 +148,33 @@ TEST_F(Design, SendingBetweenExistingScreens) {
     EXPECT_EQ(design_list[0].screen, 2);
     EXPECT_TRUE(messages.empty());
 }
+
+struct screen_case {
+    const char* name;
+    std::vector<int> keys;
+    int screen;  // current screen index at the end
+};
+
+class DesignScreens : public Design, public ::testing::WithParamInterface<screen_case> {};
+
+TEST_P(DesignScreens, ScreenKeysVisitScreensWithRecords) {
+    // Records on screens 1, 3 and 4 of a work file of four screens; screen 2 has none.
+    init_screens(0, 4);
+    for (int s : {1, 3, 4}) design_list.push_back(rec("Pick", s, 4, 10));
+    run(GetParam().keys);
+    EXPECT_EQ(cur_screen, GetParam().screen);
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painter, DesignScreens,
+    ::testing::Values(screen_case{"next_skips_a_screen_without_records", {K_F2}, 2},
+                      screen_case{"count_of_two", {'2', K_PGDN}, 3},
+                      screen_case{"after_the_last_comes_the_first", {'3', K_F2}, 0},
+                      screen_case{"previous_wraps_to_the_last", {K_PGUP}, 3},
+                      screen_case{"previous_skips_back", {K_PGUP, K_PGUP}, 2},
+                      screen_case{"previous_to_the_first", {K_F2, K_PGUP}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Design, PromptsOnlyOnScreenThree) {
     design_list.push_back(rec("Third", 3, 4, 10));
@@ -164,6 +211,12 @@ TEST_F(Design, StatusLineShowsTheRecordAsText) {
     EXPECT_EQ(help_screen[23].substr(56, 2), "1 ");
     EXPECT_EQ(help_screen[23].substr(68, 12), "   ELEMENTS ");
     EXPECT_EQ(help_screen[4].substr(9, 12), "100% %s sure");  // drawn over the page
+}
+
+TEST_F(Design, HelpOfTheBarAndOfTheMode) {
+    design_list.push_back(rec("Pick", 1, 4, 10));
+    run({'?', '/', K_F1, K_ESC, '/', 'H'});
+    EXPECT_EQ(helps, (std::vector<int>{30, 37, 30}));
 }
 
 TEST_F(Design, NumberedMenusDrawTheMarkBeforeTheText) {

@@ -194,3 +194,55 @@ TEST_F(PainterTest, HelpNumbersOfTextModeAndItsBar) {
 
 }  // namespace
 }  // namespace korva::test
+
+namespace korva::test {
+namespace {
+
+// Pointer states over screen cells (1-based): a left click, and a right click, which is Esc.
+void click_at(int row, int col) {
+    mem_push_mouse(1, (col - 1) * 8, (row - 1) * 8);
+    mem_push_mouse(0, (col - 1) * 8, (row - 1) * 8);
+}
+void right_click() {
+    mem_push_mouse(2, 0, 8 * 10);
+    mem_push_mouse(0, 0, 8 * 10);
+}
+
+TEST_F(PainterTest, ClickMovesTheCursorInsideTheView) {
+    init_mouse();
+    ASSERT_NE(mouse_on, 0);
+    click_at(6, 20);  // view row 5
+    right_click();
+    paint_text();
+    EXPECT_EQ(paint_row, 5);
+    EXPECT_EQ(paint_col, 20);
+}
+
+TEST_F(PainterTest, DragMovesTheCursorWithThePointer) {
+    init_mouse();
+    mem_push_mouse(1, 9 * 8, 3 * 8);
+    mem_push_mouse(1, 10 * 8, 3 * 8);
+    mem_push_mouse(1, 12 * 8, 4 * 8);
+    mem_push_mouse(0, 12 * 8, 4 * 8);
+    right_click();
+    paint_text();
+    EXPECT_EQ(paint_row, 4);   // screen row 5
+    EXPECT_EQ(paint_col, 13);
+}
+
+TEST_F(PainterTest, ClickOnThePainterBarOpensTheTextBarThere) {
+    init_mouse();
+    show_paintbar(PAINT_TEXT);
+    select_w(&paint_handle);
+    click_at(1, 29);  // " Box "
+    right_click();    // closes the Box pull-down
+    right_click();    // leaves the bar
+    right_click();    // leaves TEXT mode
+    paint_text();
+    EXPECT_EQ(text_bar[10].last, 3);
+    EXPECT_EQ(paint_row, 1);
+    EXPECT_EQ(paint_col, 1);
+}
+
+}  // namespace
+}  // namespace korva::test
