@@ -7,6 +7,8 @@
 #include "choicesmith/painter/overlay.h"
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/painter/attrs.h"
+#include "choicesmith/painter/blocks.h"
+#include "choicesmith/painter/boxes.h"
 #include "choicesmith/painter/drag.h"
 #include "choicesmith/painter/extchar.h"
 #include "choicesmith/painter/rowcol.h"
@@ -42,34 +44,33 @@ char wpmode_label[] = "toggle wP Mode ON     ";
 #define END_ITEM {2, 1, nullptr, nullptr, nullptr, 0, 0}
 
 menuitem blockmove_menu[] = {
-    {3, 41, "move Text    ", nullptr, nullptr, 192, 0},
-    {4, 41, "move Elements", nullptr, nullptr, 192, 0},
-    {5, 41, "move Both    ", nullptr, nullptr, 192, 0},
+    {3, 41, "move Text    ", nullptr, block_move_text, 192, 0},
+    {4, 41, "move Elements", nullptr, block_move_elements, 192, 0},
+    {5, 41, "move Both    ", nullptr, block_move_both, 192, 0},
     END_ITEM,
 };
 menuitem center_menu[] = {
-    {3, 41, "center (Hor)", nullptr, nullptr, 161, 0},
-    {4, 41, "center (Ver)", nullptr, nullptr, 161, 0},
+    {3, 41, "center (Hor)", nullptr, block_center_hor, 161, 0},
+    {4, 41, "center (Ver)", nullptr, block_center_ver, 161, 0},
     END_ITEM,
 };
 menuitem case_menu[] = {
-    {3, 41, "Upper case", nullptr, nullptr, 163, 0},
-    {4, 41, "Lower case", nullptr, nullptr, 163, 0},
-    {5, 41, "Caps first", nullptr, nullptr, 163, 0},
+    {3, 41, "Upper case", nullptr, block_upper, 163, 0},
+    {4, 41, "Lower case", nullptr, block_lower, 163, 0},
+    {5, 41, "Caps first", nullptr, block_caps, 163, 0},
     END_ITEM,
 };
 menuitem align_menu[] = {
-    {3, 41, "align Both ", nullptr, nullptr, 187, 0},
-    {4, 41, "align Left ", nullptr, nullptr, 187, 0},
-    {5, 41, "align Right", nullptr, nullptr, 187, 0},
+    {3, 41, "align Both ", nullptr, block_align_both, 187, 0},
+    {4, 41, "align Left ", nullptr, block_align_left, 187, 0},
+    {5, 41, "align Right", nullptr, block_align_right, 187, 0},
     END_ITEM,
 };
 
-// Blocks and boxes have their own commands; until they are built their items do nothing.
 menuitem box_menu[] = {
-    {3, 27, "draw box (Elastic mode)", nullptr, nullptr, 150, 0},
-    {4, 27, "draw box (Drag mode)   ", nullptr, nullptr, 150, 0},
-    {5, 27, "Select boxset          ", nullptr, nullptr, 150, 0},
+    {3, 27, "draw box (Elastic mode)", nullptr, elastic_box, 150, 0},
+    {4, 27, "draw box (Drag mode)   ", nullptr, drag_box, 150, 0},
+    {5, 27, "Select boxset          ", nullptr, select_boxset, 150, 0},
     END_ITEM,
 };
 menuitem color_menu[] = {
@@ -77,32 +78,32 @@ menuitem color_menu[] = {
     {4, 33, "toggle to Previous attribute ", nullptr, previous_attr, 146, 0},
     {5, 33, "change colors using Drag mode", nullptr, color_drag, 146, 0},
     {6, 33, "set color of Entire screen   ", nullptr, color_screen, 146, 0},
-    {7, 33, "Shade an area                ", nullptr, nullptr, 146, 0},
+    {7, 33, "Shade an area                ", nullptr, block_shade, 146, 0},
     END_ITEM,
 };
 menuitem block_menu[] = {
     {3, 41, "Move      ", blockmove_menu, nullptr, 159, 0},
-    {4, 41, "Copy      ", nullptr, nullptr, 159, 0},
-    {5, 41, "Delete    ", nullptr, nullptr, 159, 0},
-    {6, 41, "Last block", nullptr, nullptr, 159, 0},
+    {4, 41, "Copy      ", nullptr, block_copy, 159, 0},
+    {5, 41, "Delete    ", nullptr, block_delete, 159, 0},
+    {6, 41, "Last block", nullptr, block_last, 159, 0},
     {7, 41, "cenTer    ", center_menu, nullptr, 159, 0},
     {8, 41, "casE      ", case_menu, nullptr, 159, 0},
-    {9, 41, "Shade     ", nullptr, nullptr, 159, 0},
-    {10, 41, "dumP      ", nullptr, nullptr, 159, 0},
+    {9, 41, "Shade     ", nullptr, block_shade, 159, 0},
+    {10, 41, "dumP      ", nullptr, block_dump, 159, 0},
     {11, 41, "Align     ", align_menu, nullptr, 159, 0},
-    {12, 41, "Fill      ", nullptr, nullptr, 159, 0},
+    {12, 41, "Fill      ", nullptr, block_fill, 159, 0},
     END_ITEM,
 };
 menuitem lastblock_menu[] = {
     {3, 41, "Move  ", blockmove_menu, nullptr, 191, 0},
-    {4, 41, "Copy  ", nullptr, nullptr, 160, 0},
-    {5, 41, "Delete", nullptr, nullptr, 162, 0},
+    {4, 41, "Copy  ", nullptr, block_copy, 160, 0},
+    {5, 41, "Delete", nullptr, block_delete, 162, 0},
     {6, 41, "cenTer", center_menu, nullptr, 161, 0},
     {7, 41, "casE  ", case_menu, nullptr, 173, 0},
-    {8, 41, "Shade ", nullptr, nullptr, 166, 0},
-    {9, 41, "dumP  ", nullptr, nullptr, 165, 0},
+    {8, 41, "Shade ", nullptr, block_shade, 166, 0},
+    {9, 41, "dumP  ", nullptr, block_dump, 165, 0},
     {10, 41, "Align ", align_menu, nullptr, 187, 0},
-    {11, 41, "Fill  ", nullptr, nullptr, 159, 0},
+    {11, 41, "Fill  ", nullptr, block_fill, 159, 0},
     END_ITEM,
 };
 menuitem delete_menu[] = {
@@ -122,8 +123,8 @@ menuitem undo_menu[] = {
     END_ITEM,
 };
 menuitem misc_menu[] = {
-    {3, 58, "copy To register      ", nullptr, nullptr, 156, 0},
-    {4, 58, "copy From register    ", nullptr, nullptr, 156, 0},
+    {3, 58, "copy To register      ", nullptr, copy_to_register, 156, 0},
+    {4, 58, "copy From register    ", nullptr, copy_from_register, 156, 0},
     {5, 58, "Extended character    ", nullptr, extended_char, 156, 0},
     {6, 58, "Repeat (drag mode)    ", nullptr, repeat_drag, 156, 0},
     {7, 58, "toggle element Display", nullptr, toggle_display, 156, 0},
