@@ -47,6 +47,7 @@ void copy_back(const design_rec& r) {
     p->saved_row = r.saved_row;
     p->saved_col = r.saved_col;
     p->attr = static_cast<uint16_t>((p->attr & ~0x0F) | (r.attr & 0x0F));
+    p->opts[4] = r.order;
 }
 
 int order_after(void* earlier, void* later) {

@@ -7,6 +7,7 @@
 
 #include "choicesmith/header.h"
 #include "choicesmith/menustate.h"
+#include "choicesmith/painter/order.h"
 #include "foundation/envfile.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
@@ -289,39 +290,12 @@ void extra_toggle(int16_t row, void* rec) {
 void renumber() {
     lsthead* h = lst_head();
     if (!h) return;
-    std::vector<prmnode*> prompts;
-    std::vector<prmnode*> all;
+    std::vector<order_item> items;
     for (lstnode* n = h->first; n; n = n->next) {
         auto* p = static_cast<prmnode*>(n->data);
-        all.push_back(p);
-        if (p->kind == PROMPT_SLOT) prompts.push_back(p);
+        items.push_back({p->screen, p->kind == PROMPT_SLOT, &p->opts[4]});
     }
-    int first = 1;
-    for (int s = 1; s <= screen_count; ++s) {
-        int on_screen = 0;
-        for (const prmnode* p : prompts) on_screen += p->screen == s;
-        const int last = first + on_screen - 1;
-        // Duplicated numbers first: of a group of equal numbers, all but the last give way.
-        for (prmnode* p : prompts) {
-            if (p->opts[4] == 0) continue;
-            for (const prmnode* q : all)
-                if (q != p && q->opts[4] == p->opts[4]) {
-                    p->opts[4] = ORDER_TIME;
-                    break;
-                }
-        }
-        for (prmnode* p : prompts) {
-            if (p->screen != s || (p->opts[4] >= first && p->opts[4] <= last)) continue;
-            uint16_t free_number = 0;
-            for (int n = first; n <= last && !free_number; ++n) {
-                bool taken = false;
-                for (const prmnode* q : prompts) taken = taken || (q->screen == s && q->opts[4] == n);
-                if (!taken) free_number = static_cast<uint16_t>(n);
-            }
-            p->opts[4] = free_number;
-        }
-        first = last + 1;
-    }
+    renumber_items(items, screen_count);
 }
 
 void prompt_heads() {

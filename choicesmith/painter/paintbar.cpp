@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "choicesmith/painter/design.h"
+#include "choicesmith/painter/order.h"
 #include "choicesmith/painter/overlay.h"
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/painter/attrs.h"
@@ -147,9 +148,9 @@ menuitem cursor_menu[] = {
     END_ITEM,
 };
 menuitem order_menu[] = {
-    {3, 32, "Auto (r,c)", nullptr, nullptr, 40, 0},
-    {4, 32, "aUto (c,r)", nullptr, nullptr, 40, 0},
-    {5, 32, "Manual    ", nullptr, nullptr, 40, 0},
+    {3, 32, "Auto (r,c)", nullptr, order_auto_rc, 40, 0},
+    {4, 32, "aUto (c,r)", nullptr, order_auto_cr, 40, 0},
+    {5, 32, "Manual    ", nullptr, order_manual, 40, 0},
     END_ITEM,
 };
 
