@@ -2,7 +2,6 @@
 #include "choicesmith/painter/order.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "choicesmith/painter/boxes.h"
@@ -101,8 +100,9 @@ void show_numbers() {
 int edit_number(design_rec& r) {
     show_page_rows(r.row, r.row);
     show_numbers();
-    char value[8];
-    std::snprintf(value, sizeof value, "%d", r.order);
+    // The field starts empty over the number shown: what is typed replaces it, and an empty
+    // entry (or 0) keeps it.
+    char value[8] = "";
     inpfld f;
     f.row = static_cast<int16_t>(r.row - row_offset);
     f.col = static_cast<int16_t>(number_col(r));
