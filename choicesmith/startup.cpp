@@ -7,7 +7,9 @@
 #include "choicesmith/freemem.h"
 #include "choicesmith/menufile.h"
 #include "choicesmith/menustate.h"
+#include "choicesmith/painter/design.h"
 #include "choicesmith/painter/pages.h"
+#include "choicesmith/preview.h"
 #include "choicesmith/prompts.h"
 #include "foundation/dates.h"
 #include "foundation/paths.h"
@@ -34,6 +36,7 @@ int choicesmith_start() {
     insert_mode = 0;
     lst_release = prm_free;
     avail_mem_fn = avail_mem;
+    popup_fn = submenu_preview;
     init_screen("Menu Name: ");
     init_mouse();
     page_rows = static_cast<int16_t>(scr_rows - 1);
