@@ -81,8 +81,8 @@ class Design : public ::testing::Test {
 protected:
     launcher_stub stub;
 
-    std::vector<std::string> choicesmith() const {
-        std::ofstream(stub.dir() + "/demo.mnu", std::ios::binary) << demo_menu();
+    std::vector<std::string> choicesmith(const std::string& menu = demo_menu()) const {
+        std::ofstream(stub.dir() + "/demo.mnu", std::ios::binary) << menu;
         std::string cmd = "mkdir -p records src exe menus reports screens batches && cp " + stub.dir() +
                           "/demo.mnu menus/ && exec choicesmith";
         return {"/bin/sh", "-c", cmd};
@@ -151,6 +151,104 @@ TEST_F(Design, MoveDragPaintAndSave) {
     EXPECT_EQ(uint8_t(screen[1840 + 0]), 1);
     EXPECT_EQ(uint8_t(screen[1840 + 2]), 0x11);  // NORMAL with the box-cell bit
     EXPECT_EQ(screen.substr(4, 76), std::string(76, ' '));
+}
+
+// The menu DEMO with two prompts: "Pick" (row 4, column 10) numbered 1 and "Zed" (row 2,
+// column 40) numbered 2.
+std::string two_prompt_menu() {
+    std::string hdr = record92{}
+                          .word(0, 20)
+                          .word(4, 3)
+                          .word(6, 1)
+                          .text(8, "demo")
+                          .text(45, "demo")
+                          .text(56, "KORVA")
+                          .word(68, 24)
+                          .word(70, 80)
+                          .b;
+    return hdr + prompt("prog", "Pick", 4, 10, 1, 0x200) + prompt("zprog", "Zed", 2, 40, 2, 0x200) +
+           prompt("Date", "MM/DD/YY", 1, 1, 19998, 0, "MM/DD/YY") +
+           prompt("Time", "HH:NN", 1, 1, 19999, 0, "HH:NN");
+}
+
+std::string times(int n, const std::string& key) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += key;
+    return s;
+}
+
+TEST_F(Design, BoxLineBlockOrderAndSave) {
+    session s(choicesmith(two_prompt_menu()), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    step(s, keys::enter, "DEMO");
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("Menu Name: demo")) << s.screen_text();
+    ASSERT_TRUE(s.idle());
+    esc(s);
+    step(s, "D", " ELEMENTS ");
+    step(s, keys::f(3), " TEXT ");
+
+    // "Hi" typed on the first row, marked and moved two rows down.
+    s.send(keys::home + keys::home + "Hi" + keys::home);
+    ASSERT_TRUE(s.idle());
+    step(s, keys::f(5) + "M" + "T", " BLOCK ");
+    s.send(keys::right + keys::enter);
+    ASSERT_TRUE(s.idle());
+    s.send(keys::down + keys::down + keys::enter);
+    ASSERT_TRUE(s.wait_text(" TEXT ")) << s.screen_text();
+    EXPECT_EQ(s.row_text(3).substr(0, 2), "Hi") << s.screen_text();
+
+    // An elastic box from page cell (10, 20) to (14, 30).
+    s.send(keys::home + keys::home + times(9, keys::down) + times(19, keys::right));
+    ASSERT_TRUE(s.idle());
+    step(s, keys::f(3) + "E", " ELASTIC ");
+    s.send(times(10, keys::right) + times(4, keys::down) + keys::enter);
+    ASSERT_TRUE(s.wait_text(" TEXT ")) << s.screen_text();
+    // A line dragged across it on row 12, from column 15 to 35.
+    s.send(times(2, keys::up) + times(15, keys::left));
+    ASSERT_TRUE(s.idle());
+    step(s, keys::f(3) + "D", " DRAG ");
+    s.send(times(20, keys::right) + keys::enter);
+    ASSERT_TRUE(s.wait_text(" TEXT ")) << s.screen_text();
+    // Page row r is screen row r + 1.
+    EXPECT_EQ(s.row_text(12).substr(14, 18), "\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\xbc") << s.screen_text();
+
+    esc(s);
+    ASSERT_TRUE(s.wait_text(" ELEMENTS ")) << s.screen_text();
+    // Order, Auto (r,c): Zed (row 2) comes before Pick (row 4).
+    s.send(keys::f(6) + "A");
+    ASSERT_TRUE(s.idle());
+    esc(s);
+    ASSERT_TRUE(s.wait_text("Menu Name: demo")) << s.screen_text();
+    step(s, "F", "Save");
+    s.send("S");
+    ASSERT_TRUE(s.idle());
+
+    const std::string mnu = test::read_bytes(s.folder() + "/menus/demo.mnu");
+    ASSERT_EQ(mnu.size(), 5u * 92);
+    EXPECT_EQ(mnu.substr(92 + 10, 3), "Zed");
+    EXPECT_EQ(mnu.substr(92 + 76, 2), u16(1));
+    EXPECT_EQ(mnu.substr(2 * 92 + 10, 4), "Pick");
+    EXPECT_EQ(mnu.substr(2 * 92 + 76, 2), u16(2));
+
+    const std::string screen = unpack(test::read_bytes(s.folder() + "/menus/demo.mxt"));
+    ASSERT_EQ(screen.size(), 2u * 23 * 80);
+    auto ch = [&screen](int row, int col) { return uint8_t(screen[size_t((row - 1) * 80 + col - 1)]); };
+    auto attr = [&screen](int row, int col) { return uint8_t(screen[size_t(1840 + (row - 1) * 80 + col - 1)]); };
+    EXPECT_EQ(screen.substr(0, 2), "  ");
+    EXPECT_EQ(screen.substr(2 * 80, 2), "Hi");
+    // Box indexes of set 0: corners 2, 1, 4, 3; horizontal 7, vertical 8, crossing 9.
+    const struct {
+        int row, col;
+        uint8_t index;
+    } cells[] = {{10, 20, 2}, {10, 30, 1}, {14, 30, 4}, {14, 20, 3}, {10, 25, 7}, {11, 20, 8},
+                 {12, 20, 9}, {12, 30, 9}, {12, 15, 7}, {12, 25, 7}, {12, 34, 7}, {13, 30, 8}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(ch(c.row, c.col), c.index) << c.row << "," << c.col;
+        EXPECT_EQ(attr(c.row, c.col), 0x11) << c.row << "," << c.col;
+    }
+    // The cell under the cursor when the drag ended is not drawn.
+    EXPECT_EQ(ch(12, 35), ' ');
 }
 
 }  // namespace
