@@ -1,0 +1,20 @@
+// The element definition document: every live element of the current element file, sorted by
+// name, with a cover page and a page heading, printed through the print dialog and report loop
+// of lib/print. The element list is replaced by the whole file while it prints and rebuilt
+// with its own selection afterwards.
+#pragma once
+#include <cstdint>
+
+namespace korva {
+
+// The Document action of the element program.
+void act_document();
+// Builds the document list, runs the print dialog over it, rebuilds the list.
+void elt_document();
+
+// The report loop's callbacks.
+void elt_cover();
+void elt_heading(int16_t* page, int16_t* line);
+void elt_line(int16_t* line, void* item);
+
+}  // namespace korva
