@@ -67,22 +67,31 @@ void elt_line(int16_t* line, void* item) {
     *line += 1;
 }
 
-void elt_document() {
+int elt_doc_list() {
     sel_crit[0] = -2;
     use_lst(0);
-    const bool had_records = lst_first() != nullptr;
+    const int had_records = lst_first() != nullptr;
     if (had_records) setup_lst(0, 1, el_setup);
     sel_which = 0;
     lst_build(el_next);
     el_unlock();
     sort_elts(0, 0);
-    if (init_print()) print_menu(elt_cover, elt_heading, elt_line);
+    return had_records;
+}
+
+void elt_list_back(int had_records) {
     setup_lst(0, 1, el_setup);
     if (had_records) {
         sel_which = 1;
         lst_build(el_next);
         el_unlock();
     }
+}
+
+void elt_document() {
+    const int had_records = elt_doc_list();
+    if (init_print()) print_menu(elt_cover, elt_heading, elt_line);
+    elt_list_back(had_records);
 }
 
 void act_document() {

@@ -11,6 +11,11 @@ namespace korva {
 void act_document();
 // Builds the document list, runs the print dialog over it, rebuilds the list.
 void elt_document();
+// The two halves around the dialog, with the element file open: slot 0 filled with every live
+// element sorted by name (1 when the list held records before), and the list built again
+// with its own selection.
+int elt_doc_list();
+void elt_list_back(int had_records);
 
 // The report loop's callbacks.
 void elt_cover();
