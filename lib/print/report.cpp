@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/lists.h"
+#include "foundation/memory.h"
 #include "menus/menubar.h"
 #include "menus/namechoose.h"
 #include "platform/ports.h"
@@ -41,7 +42,7 @@ constexpr int MIN_PAGE_LINES = 20;
 // Closes the output; on a failure says why: 1 when the device took the whole document.
 int finish_output() {
     if (close_page() == 0) return 1;
-    error_box("Unable to write to %s\n%s", device_name.c_str(), port_error());
+    report_error("Unable to write to %s\n%s", device_name.c_str(), port_error());
     return 0;
 }
 
@@ -79,7 +80,7 @@ void alignment() {
 int open_output() {
     if (load_prtcap(printer_name.c_str()) != 0) return 0;
     if (!open_dev(device_name.c_str(), device_settings.c_str())) {
-        error_box("Unable to open device.");
+        report_error("Unable to open device.");
         return 0;
     }
     open_page(cap_num(NUM_LINES), cap_num(NUM_COLS));
@@ -100,7 +101,7 @@ int init_print() {
     // another entry can be chosen.
     if (load_prtcap(printer_name.c_str()) != 0) cap_defaults(captab);
     if (!open_dev(device_name.c_str(), device_settings.c_str())) {
-        error_box("Unable to open device.");
+        report_error("Unable to open device.");
         return 0;
     }
     open_page(cap_num(NUM_LINES), cap_num(NUM_COLS));
@@ -128,7 +129,7 @@ void print_menu(cover_fn cover, heading_fn heading, line_fn line) {
         switch (choice) {
             case 0:
                 if (printer_count == 0) {
-                    error_box("No printer file found!  Using defaults ");
+                    report_error("No printer file found!  Using defaults ");
                     break;
                 }
                 printer_index = choose_from(printer_names, "Printer Selection", printer_index, &match);
@@ -153,7 +154,7 @@ int check_abort() {
     int k = poll_key();
     if (k == 0 || k == K_NONE) return 0;
     if (k != K_ESC) return 0;
-    error_box("Report Program Aborted");
+    report_error("Report Program Aborted");
     return 1;
 }
 

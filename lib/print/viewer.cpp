@@ -44,19 +44,19 @@ void view_page(viewer& v) {
 }
 
 void key_up(viewer& v) {
-    if (v.top == 0) error_box("Top Of File!");
+    if (v.top == 0) report_error("Top Of File!");
     else v.top -= 1;
 }
 void key_down(viewer& v) {
-    if (v.top == v.last_top()) error_box("End Of File!");
+    if (v.top == v.last_top()) report_error("End Of File!");
     else v.top += 1;
 }
 void key_pgup(viewer& v) {
-    if (v.top == 0) error_box("Top Of File!");
+    if (v.top == 0) report_error("Top Of File!");
     else v.top -= scr_rows - 4;
 }
 void key_pgdn(viewer& v) {
-    if (v.top == v.last_top()) error_box("End Of File!");
+    if (v.top == v.last_top()) report_error("End Of File!");
     else v.top += scr_rows - 4;
 }
 void key_home(viewer& v) { v.top = 0, v.left = 0; }
@@ -153,7 +153,7 @@ void view_line(int row, int col, int left, const char* text) {
 void view_file(const char* name, int width) {
     dos_stream* f = dos_fopen(name, "rb");
     if (!f) {
-        error_box("Unable to open %s", name);
+        report_error("Unable to open %s", name);
         return;
     }
     viewer v;
