@@ -178,10 +178,11 @@ std::string port_setting(const char* name) {
 namespace {
 
 // Opens a device path for writing without waiting: a FIFO with no reader fails (ENXIO) instead
-// of blocking, and a serial line opens without carrier; writes block again afterwards.
+// of blocking, and a serial line opens without carrier; writes block again afterwards. A plain
+// file as the port is made or emptied, so that it holds the last document printed there.
 int open_device(const std::string& path) {
     int fd;
-    do fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    do fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     int fl = fcntl(fd, F_GETFL);

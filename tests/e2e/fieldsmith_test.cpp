@@ -128,7 +128,7 @@ TEST(Fieldsmith, StartsWithTheFilePullDownOpen) {
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
     EXPECT_TRUE(s.wait_text("Maintenance"));
     EXPECT_TRUE(s.wait_text("Format Mask")) << s.screen_text();
-    EXPECT_EQ(s.screen_text().find("Document"), std::string::npos);  // not offered yet
+    EXPECT_TRUE(s.wait_text("Document")) << s.screen_text();
 }
 
 TEST(Fieldsmith, EscClosesTheStartUpPullDownAndTheBarStaysActive) {
@@ -421,6 +421,53 @@ TEST(Fieldsmith, MouseOpensAFileAndSortsIt) {
     ASSERT_TRUE(p.s.wait_text("Descending")) << p.s.screen_text();
     p.s.click(7, 46);  // "Descending"
     EXPECT_TRUE(p.wait_names({"qty", "custno", "cname"})) << p.s.screen_text();
+}
+
+// Document: the print dialog over the shipped printer file, the document built into File and
+// shown in the viewer, then printed again on a configured port (a plain file as LPT1).
+TEST(Fieldsmith, DocumentToFileThenViewItAndPrintOnAPort) {
+    launcher_stub stub;
+    const std::string port = stub.dir() + "/lpt1.out";
+    session s(fieldsmith_in_project(), 24, 80, {stub.path_entry(), "KORVA_LPT1=" + port});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    std::filesystem::create_directories(s.folder() + "/records");
+    std::ofstream(s.folder() + "/records/cust.elt", std::ios::binary) << element_file(three);
+    s.send("O");
+    ASSERT_TRUE(s.wait_text("CUST")) << s.screen_text();
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
+    s.settle(200);
+
+    s.send("D");
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    s.send("P");
+    ASSERT_TRUE(s.wait_text("View Document")) << s.screen_text();
+    s.send("Y");
+    ASSERT_TRUE(s.wait_text("KORVA Element Module  -  Element Definition Document")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("Scroll Down")) << s.screen_text();
+    s.send(keys::pgdn + keys::pgdn + keys::pgdn);
+    ASSERT_TRUE(s.wait_text("KORVA Element Definition Document for : cust")) << s.screen_text();
+    const std::string cname_line = " cname" + std::string(9, ' ') + "Customer name" + std::string(18, ' ') +
+                                   "A" + std::string(4, ' ') + " 30" + std::string(6, ' ') + std::string(18, 'x');
+    EXPECT_TRUE(s.wait_text(cname_line)) << s.screen_text();
+    s.send(keys::esc);
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+
+    const std::string doc = file_bytes(s.folder() + "/file");
+    EXPECT_NE(doc.find(cname_line + "\r\n"), std::string::npos) << doc;
+    EXPECT_LT(doc.find("cname"), doc.find("custno")) << "sorted by name";
+
+    s.send("D");
+    ASSERT_TRUE(s.wait_text("Device Selection")) << s.screen_text();
+    ASSERT_TRUE(s.wait_text("Lpt1")) << s.screen_text();
+    s.send("L");
+    s.settle(300);
+    s.send("P");
+    s.settle(500);
+    s.send(keys::esc);
+    s.settle(300);
+    EXPECT_EQ(file_bytes(port), doc) << "the same document, on the port";
+    EXPECT_EQ(s.screen_text().find("View Document"), std::string::npos);
 }
 
 }  // namespace
