@@ -415,9 +415,9 @@ TEST(Fieldsmith, MouseOpensAFileAndSortsIt) {
     ASSERT_TRUE(p.s.wait_text("cust.elt")) << p.s.screen_text();
     ASSERT_TRUE(p.wait_names({"custno", "cname", "qty"})) << p.s.screen_text();
 
-    p.s.click(2, 24);  // " Sort " on the bar
+    p.s.click(2, 35);  // " Sort " on the bar
     ASSERT_TRUE(p.s.wait_text("Element Name│")) << p.s.screen_text();
-    p.s.click(4, 25);  // "Element Name"
+    p.s.click(4, 36);  // "Element Name"
     ASSERT_TRUE(p.s.wait_text("Descending")) << p.s.screen_text();
     p.s.click(7, 46);  // "Descending"
     EXPECT_TRUE(p.wait_names({"qty", "custno", "cname"})) << p.s.screen_text();

@@ -441,7 +441,7 @@ TEST_F(Recordsmith, KeysMakesASegmentedKeyThatReachesTheTableFileAndTheHeader) {
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
     new_table(s, "shop");
     add_first_fields(s, 2);
-    EXPECT_EQ(s.row_text(1).substr(0, 27), " File   Maintenance   Keys ") << s.row_text(1);
+    EXPECT_EQ(s.row_text(1).substr(0, 38), " File   Maintenance   Document   Keys ") << s.row_text(1);
 
     // Keys: a new SegKey1 at the end of the list, its window with five empty slots and the
     // segment picker open at once over the two fields, in name order.
