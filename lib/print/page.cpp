@@ -12,6 +12,7 @@
 #include "foundation/critical.h"
 #include "foundation/strings.h"
 #include "print/prtcap.h"
+#include "print/pspage.h"
 #include "print/textpage.h"
 
 namespace korva {
@@ -67,6 +68,7 @@ void open_page(int lines, int cols) {
     pagebuf.chars.assign(size_t(pagebuf.lines) * size_t(pagebuf.cols), 0);
     pagebuf.attrs.assign(size_t(pagebuf.lines) * size_t(pagebuf.cols), 0);
     pagebuf.open = true;
+    if (cap_has(POSTSCRIPT)) ps_prolog();
 }
 
 void clear_page() {
@@ -82,7 +84,10 @@ int close_page() {
 }
 
 void send_page() {
-    send_text_page();
+    if (cap_has(POSTSCRIPT))
+        send_ps_page();
+    else
+        send_text_page();
 }
 
 // ---- Drawing --------------------------------------------------------------------------------
