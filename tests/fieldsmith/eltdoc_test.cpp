@@ -15,6 +15,7 @@
 #include "print/page.h"
 #include "print/prtcap.h"
 #include "print/report.h"
+#include "support/ghostscript.h"
 #include "support/sheet.h"
 #include "support/tempdir.h"
 
@@ -180,6 +181,25 @@ TEST_F(EltDocument, WithoutAFileTheActionSaysSo) {
     act_document();
     EXPECT_TRUE(has_message("No element file is currently loaded"));
     EXPECT_FALSE(dos_exists("File"));
+}
+
+TEST_F(EltDocument, AsPostScriptThroughTheShippedPrinterEntry) {
+    write_bytes(dir_ / "prtcap", read_bytes(std::string(KORVA_SOURCE_DIR) + "/data/prtcap"));
+    printer_name = "postscript";
+    write_elts("records/cust.elt", {{"custno", "Customer (main) no\\", 'N', "8", "z,zzz,zz9.99"},
+                                    {"cname", "Customer name", 'A', "10", std::string(25, 'x')}});
+    ASSERT_EQ(load_elts(1, 1), 1);
+    print();
+    printer_name.clear();
+    const std::string ps = printed();
+    ASSERT_EQ(ps.rfind("%!PS-Adobe\r\n", 0), 0u);
+    int status = 0;
+    const std::string text = gs_text((dir_ / "file").string(), &status);
+    EXPECT_EQ(status, 0) << text;
+    for (const char* want : {"KORVA Element Module  -  Element Definition Document",
+                             "KORVA Element Definition Document for : cust", "Page :  1",
+                             "Customer (main) no\\", "xxxxxxxxxxxxxxxxxx"})
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // pages run through Ghostscript (text out of the txtwrite device, pixels of a rendered page).
 #include "print/pspage.h"
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +11,7 @@
 
 #include "print/textpage.h"
 #include "print_fixture.h"
+#include "support/ghostscript.h"
 
 namespace korva {
 namespace {
@@ -29,22 +28,6 @@ std::vector<std::string> ps_lines(const std::string& text) {
         out.push_back(text.substr(pos, end - pos));
         pos = end + 2;
     }
-    return out;
-}
-
-// Runs a command; its standard output, and its exit status in *status.
-std::string run(const std::string& cmd, int* status) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) {
-        *status = -1;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return out;
 }
 
@@ -71,11 +54,7 @@ protected:
         return std::vector<std::string>(lines.begin() + long(std::min(i + 1, lines.size())), lines.end());
     }
     // Ghostscript's text of the printed file; its exit status in *status.
-    std::string gs_text(int* status) {
-        return run("PATH=/usr/local/bin:/usr/bin:/bin gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- " +
-                       (dir_ / "file").string() + " 2>&1",
-                   status);
-    }
+    std::string gs_text(int* status) { return test::gs_text((dir_ / "file").string(), status); }
 };
 
 TEST_F(PostScript, EmptyPage) {
@@ -206,9 +185,9 @@ TEST_F(PostScript, RenderedBoxEdgesJoin) {
     const std::string pgm = (dir_ / "page.pgm").string();
     constexpr int S = 4;  // pixels per point
     int status = 0;
-    std::string out = run("PATH=/usr/local/bin:/usr/bin:/bin gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" + std::to_string(72 * S) +
-                              " -sOutputFile=" + pgm + " " + (dir_ / "file").string() + " 2>&1",
-                          &status);
+    std::string out = run_command(gs_command() + " -sDEVICE=pgmraw -r" + std::to_string(72 * S) +
+                                      " -sOutputFile=" + pgm + " " + (dir_ / "file").string(),
+                                  &status);
     ASSERT_EQ(status, 0) << out;
     std::ifstream in(pgm, std::ios::binary);
     // The header: the magic, then width, height and the largest value; '#' lines are comments.

@@ -13,6 +13,7 @@
 #include "print/report.h"
 #include "recordsmith/tblstate.h"
 #include "support/memscreen.h"
+#include "support/ghostscript.h"
 #include "support/sheet.h"
 #include "support/tempdir.h"
 #include "table_fixture.h"
@@ -124,6 +125,24 @@ TEST_F(TblDocument, EmptySectionsSayNoElementsSelected) {
     const std::string tail = keys.bytes() + segments.bytes();
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST_F(TblDocument, AsPostScriptThroughTheShippedPrinterEntry) {
+    std::ofstream(dir_ / "prtcap", std::ios::binary) << file_text(std::string(KORVA_SOURCE_DIR) + "/data/prtcap");
+    printer_name = "postscript";
+    set_fields({make_field({"custno", 'N', "8", "z,zzz,zz9.99", "Customer (number", 1, 1, 'U'}),
+                make_field({"cname", 'A', "30", "x", "Customer name", 2}),
+                make_segkey("SegKey1", "Name and number", 'D', {{2, 0, 10}, {1, 0, 8}})});
+    const std::string ps = print();
+    printer_name.clear();
+    ASSERT_EQ(ps.rfind("%!PS-Adobe\r\n", 0), 0u);
+    int status = 0;
+    const std::string text = test::gs_text((dir_ / "file").string(), &status);
+    EXPECT_EQ(status, 0) << text;
+    for (const char* want : {"KORVA Table Module  -  Table Definition Document", "Table Header Outline",
+                             "I/O Manager       - Talvorin V2.0", "Customer (number", "Key Definitions",
+                             "Duplicate  Segmented Key", "Seg2: custno", "Len:   8"})
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
 }
 
 }  // namespace
