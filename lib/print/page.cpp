@@ -169,7 +169,6 @@ int printpad_p(int row, int col, uint16_t attr, int width, const char* fmt, ...)
     va_end(ap);
     int n = putn_p(row, col, attr, width, text.c_str());
     hrun_p(row, col + n, P_NORMAL, width - n, ' ');
-    (void)n;
     return width;
 }
 

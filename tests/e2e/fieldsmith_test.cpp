@@ -470,5 +470,40 @@ TEST(Fieldsmith, DocumentToFileThenViewItAndPrintOnAPort) {
     EXPECT_EQ(s.screen_text().find("View Document"), std::string::npos);
 }
 
+// A print command that fails: the user is told why, no viewing is offered, the program goes on.
+TEST(Fieldsmith, DocumentOnAFailingPrintCommandSaysWhyAndGoesOn) {
+    launcher_stub stub;
+    {
+        std::ofstream cmd(stub.dir() + "/badlp");
+        cmd << "#!/bin/sh\ncat >/dev/null\necho 'badlp: no such queue' >&2\nexit 2\n";
+    }
+    chmod((stub.dir() + "/badlp").c_str(), 0755);
+    session s(fieldsmith_in_project(), 24, 80, {stub.path_entry(), "KORVA_LPT1=|badlp -d nowhere"});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    std::filesystem::create_directories(s.folder() + "/records");
+    std::ofstream(s.folder() + "/records/cust.elt", std::ios::binary) << element_file(three);
+    s.send("O");
+    ASSERT_TRUE(s.wait_text("CUST")) << s.screen_text();
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
+    s.settle(200);
+    s.send("D");
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    s.send("D");
+    ASSERT_TRUE(s.wait_text("Lpt1")) << s.screen_text();
+    s.send("L");
+    s.settle(300);
+    s.send("P");
+    ASSERT_TRUE(s.wait_text("Unable to write to Lpt1")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("badlp: no such queue")) << s.screen_text();
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    EXPECT_EQ(s.screen_text().find("View Document"), std::string::npos);
+    s.send(keys::esc);
+    s.settle(300);
+    EXPECT_EQ(s.wait_exit(100), -1) << "the program goes on";
+    EXPECT_TRUE(s.wait_text("cname")) << s.screen_text();
+}
+
 }  // namespace
 }  // namespace korva::e2e
