@@ -74,21 +74,32 @@ std::vector<std::string> command_words(const std::string& setting) {
     return words;
 }
 
-// A device or medium error as DOS reports it to the critical-error handler; false for errors
-// that are no critical errors (they fail the write at once).
+// What kind of device a stream writes to, for the errors it reports.
+enum class dev_kind { file, lpt, com, command };
+
+// A device or medium error as DOS reports it to the critical-error handler, by the kind of
+// device: a printer out of paper (the USB printer driver's ENOSPC) or off line, a serial line
+// that cannot send (the handler then reads the modem lines), a full or failing disk. Errors
+// not in the table are no critical errors: they fail the write at once.
 struct crit_row {
     int err;
-    int16_t code;
+    int16_t file_code, lpt_code, com_code;
 };
 constexpr crit_row crit_table[] = {
-    {EIO, DOSERR_WRFAULT},      {ENOSPC, DOSERR_WRFAULT},   {EDQUOT, DOSERR_WRFAULT},
-    {ENXIO, DOSERR_NOTREADY},   {ENODEV, DOSERR_NOTREADY},  {EROFS, DOSERR_WRPROTECT},
+    {EIO, DOSERR_WRFAULT, DOSERR_NOTREADY, DOSERR_WRFAULT},
+    {ENOSPC, DOSERR_WRFAULT, DOSERR_PAPER, DOSERR_WRFAULT},
+    {EDQUOT, DOSERR_WRFAULT, DOSERR_WRFAULT, DOSERR_WRFAULT},
+    {ENXIO, DOSERR_NOTREADY, DOSERR_NOTREADY, DOSERR_NOTREADY},
+    {ENODEV, DOSERR_NOTREADY, DOSERR_NOTREADY, DOSERR_NOTREADY},
+    {EROFS, DOSERR_WRPROTECT, DOSERR_WRPROTECT, DOSERR_WRPROTECT},
 };
 
-bool critical_error(int e, uint8_t locus, dos_exterr* x) {
+bool critical_error(int e, dev_kind kind, dos_exterr* x) {
+    if (kind == dev_kind::command) return false;
     for (const auto& r : crit_table)
         if (r.err == e) {
-            *x = dos_exterr{r.code, 11, 7, locus};
+            const int16_t code = kind == dev_kind::file ? r.file_code : kind == dev_kind::lpt ? r.lpt_code : r.com_code;
+            *x = dos_exterr{code, 11, 7, kind == dev_kind::file ? uint8_t(LOCUS_BLOCK) : uint8_t(LOCUS_SERIAL)};
             return true;
         }
     return false;
@@ -132,7 +143,7 @@ struct port_stream {
     int child_err = -1;     // the command's error output (a memory file)
     std::string command;    // its name, for messages
     int com = -1;           // 0-3 for a COM port
-    uint8_t locus = LOCUS_BLOCK;
+    dev_kind kind = dev_kind::file;
     bool failed = false;
     std::string error;      // why it failed
     std::string buf;        // bytes not yet written
@@ -235,7 +246,7 @@ bool start_command(port_stream* s, const std::vector<std::string>& words) {
     s->child = pid;
     s->child_err = errfd;
     s->command = words[0];
-    s->locus = LOCUS_SERIAL;
+    s->kind = dev_kind::command;
     return true;
 }
 
@@ -254,7 +265,7 @@ bool drain(port_stream* s) {
         int e = errno;
         if (e == EINTR) continue;
         dos_exterr x;
-        if (critical_error(e, s->locus, &x) && criterr_fn && criterr_fn(x) == CRIT_RETRY) continue;
+        if (critical_error(e, s->kind, &x) && criterr_fn && criterr_fn(x) == CRIT_RETRY) continue;
         s->failed = true;
         s->error = e == EPIPE && s->child > 0 ? s->command + " stopped reading the document"
                                               : std::string(std::strerror(e));
@@ -320,8 +331,10 @@ port_stream* port_open(const char* name) {
                 delete s;
                 return nullptr;
             }
+            // A plain file given as the port fails as a file does.
             struct stat st;
-            if (fstat(s->fd, &st) == 0 && !S_ISREG(st.st_mode)) s->locus = LOCUS_SERIAL;
+            const bool plain = fstat(s->fd, &st) == 0 && S_ISREG(st.st_mode);
+            s->kind = plain ? dev_kind::file : index < COM_PORTS ? dev_kind::com : dev_kind::lpt;
         }
         if (index < COM_PORTS) {
             s->com = index;

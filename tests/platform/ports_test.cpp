@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dosfile.h"
 #include "platform/ports.h"
 #include "support/tempdir.h"
 
@@ -158,6 +159,47 @@ TEST_F(PortsTest, AbsentPortAndMissingDeviceCannotBeOpened) {
     EXPECT_EQ(port_open("COM3"), nullptr);
     EXPECT_STREQ(port_error(), "No such file or directory");
 }
+
+// A device error goes to the critical-error hook as DOS reports it for that kind of device, and
+// its retry answer writes again (/dev/full fails every write with "no space").
+struct crit_case {
+    const char* what;
+    const char* setting;
+    const char* port;
+    int16_t code;
+    uint8_t locus;
+};
+
+std::vector<dos_exterr> crit_calls;
+
+class CriticalWrite : public PortsTest, public ::testing::WithParamInterface<crit_case> {
+protected:
+    void TearDown() override { criterr_fn = nullptr; }
+};
+
+TEST_P(CriticalWrite, ReachesTheHandlerAndRetries) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    setenv(GetParam().setting, "/dev/full", 1);
+    crit_calls.clear();
+    criterr_fn = [](const dos_exterr& e) {
+        crit_calls.push_back(e);
+        return crit_calls.size() < 2 ? int(CRIT_RETRY) : int(CRIT_FAIL);
+    };
+    port_stream* s = port_open(GetParam().port);
+    ASSERT_NE(s, nullptr);
+    port_puts("page\n", s);
+    EXPECT_EQ(port_close(s), -1);
+    EXPECT_STREQ(port_error(), "No space left on device");
+    ASSERT_EQ(crit_calls.size(), 2u) << "the retry wrote again";
+    EXPECT_EQ(crit_calls[0].code, GetParam().code);
+    EXPECT_EQ(crit_calls[0].locus, GetParam().locus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, CriticalWrite,
+    ::testing::Values(crit_case{"printer_out_of_paper", "KORVA_LPT1", "LPT1", DOSERR_PAPER, LOCUS_SERIAL},
+                      crit_case{"serial_write_fault", "KORVA_COM2", "COM2", DOSERR_WRFAULT, LOCUS_SERIAL}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 struct line_case {
     const char* what;
