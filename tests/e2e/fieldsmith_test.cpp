@@ -505,5 +505,32 @@ TEST(Fieldsmith, DocumentOnAFailingPrintCommandSaysWhyAndGoesOn) {
     EXPECT_TRUE(s.wait_text("cname")) << s.screen_text();
 }
 
+// The printer entries of the shipped prtcap: the PostScript one chosen, the document comes out
+// as PostScript; the alignment page goes to File too.
+TEST(Fieldsmith, PostScriptPrinterChosenInTheDialog) {
+    project p(three);
+    p.open_cust();
+    p.s.send("D");
+    ASSERT_TRUE(p.s.wait_text("Check paper alignment")) << p.s.screen_text();
+    p.s.send("L");
+    ASSERT_TRUE(p.s.wait_text("Printer Selection")) << p.s.screen_text();
+    for (const char* name : {"plain", "dotmatrix", "laser", "postscript"})
+        EXPECT_TRUE(p.s.wait_text(name)) << name << "\n" << p.s.screen_text();
+    p.s.send(keys::down + keys::down + keys::down + keys::enter);
+    p.s.settle(300);
+    p.s.send("C");
+    p.s.settle(500);
+    const std::string align = file_bytes(p.s.folder() + "/file");
+    EXPECT_EQ(align.rfind("%!PS-Adobe\r\n", 0), 0u) << align.substr(0, 200);
+    EXPECT_NE(align.find("( TOF ) show"), std::string::npos);
+    p.s.send("P");
+    ASSERT_TRUE(p.s.wait_text("View Document")) << p.s.screen_text();
+    p.s.send("N");
+    ASSERT_TRUE(p.s.wait_text("Check paper alignment")) << p.s.screen_text();
+    const std::string doc = file_bytes(p.s.folder() + "/file");
+    EXPECT_EQ(doc.rfind("%!PS-Adobe\r\n", 0), 0u);
+    EXPECT_NE(doc.find(" cname         Customer name"), std::string::npos) << doc.substr(doc.size() - 2000);
+}
+
 }  // namespace
 }  // namespace korva::e2e
