@@ -240,3 +240,37 @@ TEST_F(PrtcapFile, ShippedFileHoldsItsFourPrinters) {
 
 }  // namespace
 }  // namespace korva
+
+namespace korva {
+namespace {
+
+// Damaged files: random lines made of the file's own words and bytes never crash the readers,
+// and no value grows past its limit.
+TEST(PrtcapDamage, RandomTextsAreReadSafely) {
+    const char* pieces[] = {"BEGIN(", "BEGIN(x)", "END", "\n", "\r\n", " ", "\t", "#", "\\", "\\E", "\\777",
+                            "\\0", "BOLD_ON", "NUM_LINES", "POSTSCRIPT", "x", "(", ")", "\x1a", "\xff", "long"};
+    const std::string long_piece(300, 'y');
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text = round % 2 ? "BEGIN(x)\n" : "";
+        const int n = int(next() % 60);
+        for (int i = 0; i < n; ++i) {
+            const unsigned k = next() % (sizeof pieces / sizeof pieces[0]);
+            text += k + 1 == sizeof pieces / sizeof pieces[0] ? long_piece : std::string(pieces[k]);
+        }
+        captable table;
+        std::string error, warnings;
+        const int r = prtcap_entry(text.data(), text.size(), "x", table, &error, &warnings);
+        EXPECT_TRUE(r == 0 || !error.empty());
+        for (const capability& c : table) EXPECT_LE(c.bytes.size(), size_t(CAP_VALUE_MAX));
+        for (const std::string& name : prtcap_names(text.data(), text.size()))
+            EXPECT_LE(name.size(), size_t(PRTCAP_LINE));
+    }
+}
+
+}  // namespace
+}  // namespace korva

@@ -147,5 +147,31 @@ TEST_F(ViewerTest, ManyLinesAreAllReachable) {
     EXPECT_EQ(top, padded("line 19978"));
 }
 
+TEST_F(ViewerTest, RandomBytesAreIndexedAndDrawnWithinTheWindow) {
+    const char alphabet[] = {'\t', '\n', '\r', 27, 0, 'a', '~', char(0xB3), char(0xFF), '@', ' '};
+    uint32_t seed = 99;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    creat_w(1, 1, scr_rows, scr_cols);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        const size_t n = next() % 2000;
+        for (size_t i = 0; i < n; ++i) bytes += alphabet[next() % sizeof alphabet];
+        const auto index = view_index(bytes);
+        size_t total = 0;
+        for (size_t i = 0; i < index.size(); ++i) {
+            const size_t end = i + 1 < index.size() ? index[i + 1] : bytes.size();
+            ASSERT_LE(end - index[i], size_t(VIEW_PIECE));
+            total += end - index[i];
+            const std::string text = view_piece(bytes, index, i);
+            view_line(1 + int(i % size_t(scr_rows - 1)), 1, int(next() % 100), text.c_str());
+        }
+        EXPECT_EQ(total, bytes.size()) << "the pieces cover the file";
+    }
+    delete_w();
+}
+
 }  // namespace
 }  // namespace korva
