@@ -75,11 +75,16 @@ std::vector<std::pair<std::string, int32_t>> names_and_ids(const std::string& pa
     return out;
 }
 
+std::vector<std::string> with_path(const launcher_stub& stub, std::vector<std::string> env) {
+    env.insert(env.begin(), stub.path_entry());
+    return env;
+}
+
 // A user's project: fieldsmith started with an element file cust.elt in its records directory.
 class project {
 public:
-    explicit project(const std::vector<element>& elements)
-        : s(fieldsmith_in_project(), 24, 80, {stub.path_entry()}) {
+    explicit project(const std::vector<element>& elements, std::vector<std::string> extra_env = {})
+        : s(fieldsmith_in_project(), 24, 80, with_path(stub, std::move(extra_env))) {
         EXPECT_TRUE(s.wait_text("Open ...")) << s.screen_text();
         std::filesystem::create_directories(records());
         std::ofstream(records() + "/cust.elt", std::ios::binary) << element_file(elements);
@@ -426,17 +431,10 @@ TEST(Fieldsmith, MouseOpensAFileAndSortsIt) {
 // Document: the print dialog over the shipped printer file, the document built into File and
 // shown in the viewer, then printed again on a configured port (a plain file as LPT1).
 TEST(Fieldsmith, DocumentToFileThenViewItAndPrintOnAPort) {
-    launcher_stub stub;
-    const std::string port = stub.dir() + "/lpt1.out";
-    session s(fieldsmith_in_project(), 24, 80, {stub.path_entry(), "KORVA_LPT1=" + port});
-    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-    std::filesystem::create_directories(s.folder() + "/records");
-    std::ofstream(s.folder() + "/records/cust.elt", std::ios::binary) << element_file(three);
-    s.send("O");
-    ASSERT_TRUE(s.wait_text("CUST")) << s.screen_text();
-    s.send(keys::enter);
-    ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
-    s.settle(200);
+    project p(three, {"KORVA_LPT1=lpt1.out"});  // a file in the project folder as the port
+    p.open_cust();
+    session& s = p.s;
+    const std::string port = s.folder() + "/lpt1.out";
 
     s.send("D");
     ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
@@ -472,21 +470,14 @@ TEST(Fieldsmith, DocumentToFileThenViewItAndPrintOnAPort) {
 
 // A print command that fails: the user is told why, no viewing is offered, the program goes on.
 TEST(Fieldsmith, DocumentOnAFailingPrintCommandSaysWhyAndGoesOn) {
-    launcher_stub stub;
+    project p(three, {"KORVA_LPT1=|badlp -d nowhere"});
     {
-        std::ofstream cmd(stub.dir() + "/badlp");
+        std::ofstream cmd(p.stub.dir() + "/badlp");
         cmd << "#!/bin/sh\ncat >/dev/null\necho 'badlp: no such queue' >&2\nexit 2\n";
     }
-    chmod((stub.dir() + "/badlp").c_str(), 0755);
-    session s(fieldsmith_in_project(), 24, 80, {stub.path_entry(), "KORVA_LPT1=|badlp -d nowhere"});
-    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-    std::filesystem::create_directories(s.folder() + "/records");
-    std::ofstream(s.folder() + "/records/cust.elt", std::ios::binary) << element_file(three);
-    s.send("O");
-    ASSERT_TRUE(s.wait_text("CUST")) << s.screen_text();
-    s.send(keys::enter);
-    ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
-    s.settle(200);
+    chmod((p.stub.dir() + "/badlp").c_str(), 0755);
+    p.open_cust();
+    session& s = p.s;
     s.send("D");
     ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
     s.send("D");
