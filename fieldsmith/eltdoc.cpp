@@ -1,6 +1,8 @@
 // The element definition document (eltdoc.h).
 #include "fieldsmith/eltdoc.h"
 
+#include <string>
+
 #include "fieldsmith/actions.h"
 #include "fieldsmith/elements/ellist.h"
 #include "fieldsmith/elements/eltstate.h"
@@ -28,15 +30,9 @@ void rule(int row) { hrun_p(row, 1, P_BOX, DOC_COLS, box_char(PART_HORIZ)); }
 
 void elt_cover() {
     frame_style = 0;
-    box_p(6, 5, P_NORMAL, 14, 72);
-    print_p(8, 15, P_NORMAL, "KORVA Element Module  -  Element Definition Document");
-    print_p(12, 16, P_NORMAL, "Element File Name     - %s", elt_name);
-    print_p(15, 16, P_NORMAL, "This document contains the following sections");
-    print_p(17, 16, P_NORMAL, "  1. Element Listing");
-    send_page();
-    clear_page();
-    report_passes = 2;
-    report_pass = 1;
+    static const char* const sections[] = {"Element Listing"};
+    const std::string file_line = std::string("Element File Name     - ") + elt_name;
+    cover_page(14, "KORVA Element Module  -  Element Definition Document", file_line.c_str(), sections, 1);
 }
 
 void elt_heading(int16_t* page, int16_t* line) {

@@ -2,6 +2,8 @@
 // descriptions look their fields up in the element list without moving the field list's cursor.
 #include "recordsmith/tbldoc.h"
 
+#include <string>
+
 #include "foundation/lists.h"
 #include "foundation/numpic.h"
 #include "menus/listview.h"
@@ -89,18 +91,10 @@ void segkey_lines(int16_t* line, const fldrec* r) {
 
 void doc_cover() {
     frame_style = 0;
-    box_p(6, 5, P_NORMAL, 17, 72);
-    print_p(8, 15, P_NORMAL, "KORVA Table Module  -  Table Definition Document");
-    print_p(12, 16, P_NORMAL, "Table File Name     - %s", tbl_name);
-    print_p(15, 16, P_NORMAL, "This document contains the following sections");
-    print_p(17, 16, P_NORMAL, "  1. Table Header Outline");
-    print_p(18, 16, P_NORMAL, "  2. Element Listing");
-    print_p(19, 16, P_NORMAL, "  3. Key Definitions");
-    print_p(20, 16, P_NORMAL, "  4. Segmented Key Descriptions");
-    send_page();
-    clear_page();
-    report_passes = 5;
-    report_pass = 1;
+    static const char* const sections[] = {pass_titles[0].title, pass_titles[1].title, pass_titles[2].title,
+                                           pass_titles[3].title};
+    const std::string file_line = std::string("Table File Name     - ") + tbl_name;
+    cover_page(17, "KORVA Table Module  -  Table Definition Document", file_line.c_str(), sections, 4);
 }
 
 void doc_heading(int16_t* page, int16_t* line) {

@@ -201,6 +201,19 @@ int run_report(cover_fn cover, heading_fn heading, line_fn line) {
     }
 }
 
+void cover_page(int box_height, const char* title, const char* file_line,
+                const char* const* sections, int count) {
+    box_p(6, 5, P_NORMAL, box_height, 72);
+    print_p(8, 15, P_NORMAL, "%s", title);
+    print_p(12, 16, P_NORMAL, "%s", file_line);
+    print_p(15, 16, P_NORMAL, "This document contains the following sections");
+    for (int i = 0; i < count; ++i) print_p(17 + i, 16, P_NORMAL, "  %d. %s", i + 1, sections[i]);
+    send_page();
+    clear_page();
+    report_passes = int16_t(count + 1);
+    report_pass = 1;
+}
+
 void align_page(int lines, int width) {
     clear_page();
     hbar_p(1, 1, P_NORMAL, width);

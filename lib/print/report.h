@@ -36,6 +36,12 @@ int open_output();
 int run_report(cover_fn cover, heading_fn heading, line_fn line);
 // 1 after "Report Program Aborted" when Esc is waiting; any other waiting key is dropped.
 int check_abort();
+// The cover page that the definition documents share, drawn, sent and cleared: a box from line
+// 6, column 5, box_height lines by 72 columns, the title on line 8 from column 15, the file line
+// on line 12 and the list of sections from line 15, column 16. The report then runs one pass
+// per section: report_passes = sections + 1, report_pass = 1.
+void cover_page(int box_height, const char* title, const char* file_line,
+                const char* const* sections, int count);
 // The alignment page: rules at the top and bottom of the form, column numbers on lines 3-5.
 void align_page(int lines, int width);
 
