@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "fieldsmith/eltdoc.h"
 #include "fieldsmith/elements/ellist.h"
 #include "fieldsmith/elements/eltstate.h"
 #include "fieldsmith/eltload.h"
@@ -353,9 +354,10 @@ void act_exit() {
 void fill_actions() {
     bar_acts[BAR_FILE] = submenu_only;
     bar_acts[BAR_MAINT] = act_maintenance;
+    bar_acts[BAR_DOCUMENT] = act_document;
     bar_acts[BAR_SORT] = submenu_only;
     bar_acts[BAR_LOAD] = submenu_only;
-    // Document, Import and Export come with printing and the import readers.
+    // Import and Export come with the import readers.
 
     static const struct {
         int item;

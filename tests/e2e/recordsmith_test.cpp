@@ -218,9 +218,9 @@ TEST_F(Recordsmith, StartsWithTheFilePullDownOpenUnderTheTitle) {
     const std::string title = s.row_text(0);
     EXPECT_EQ(title.find("Table Definition: "), 1u) << title;
     EXPECT_EQ(title.find("KORVA  2.0"), 69u) << title;
-    // Document joins with its own module; the rest of the shared bar is not offered.
-    EXPECT_EQ(s.row_text(1).substr(0, 27), " File   Maintenance   Keys ") << s.row_text(1);
-    EXPECT_EQ(s.row_text(1).find_first_not_of(' ', 26), std::string::npos) << s.row_text(1);
+    // The rest of the shared bar is not offered.
+    EXPECT_EQ(s.row_text(1).substr(0, 38), " File   Maintenance   Document   Keys ") << s.row_text(1);
+    EXPECT_EQ(s.row_text(1).find_first_not_of(' ', 37), std::string::npos) << s.row_text(1);
     for (const char* item : {"New ...", "Save", "save As ...", "Copy ...", "Rename ...", "Delete ...",
                              "Header ...", "sheLl", "eXit"})
         EXPECT_NE(s.screen_text().find(item), std::string::npos) << item;
@@ -440,7 +440,7 @@ TEST_F(Recordsmith, KeysMakesASegmentedKeyThatReachesTheTableFileAndTheHeader) {
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
     new_table(s, "shop");
     add_first_fields(s, 2);
-    EXPECT_EQ(s.row_text(1).substr(0, 27), " File   Maintenance   Keys ") << s.row_text(1);
+    EXPECT_EQ(s.row_text(1).substr(0, 38), " File   Maintenance   Document   Keys ") << s.row_text(1);
 
     // Keys: a new SegKey1 at the end of the list, its window with five empty slots and the
     // segment picker open at once over the two fields, in name order.
@@ -571,6 +571,34 @@ TEST_F(Recordsmith, ExitWithoutATableAsksAndStartsTheLauncher) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(stub.args(), "$D{DOWN}$\n");
     EXPECT_TRUE(fs::is_empty(fs::path(s.folder()) / "src"));
+}
+
+// Document of a new table with two fields: the print dialog, the document built into File and
+// shown in the viewer, its four sections in the file.
+TEST_F(Recordsmith, DocumentToFileThenViewIt) {
+    session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_table(s, "orders");
+    add_first_fields(s, 2);
+    step(s, "D", "Check paper alignment");
+    step(s, "P", "View Document");
+    step(s, "Y", "KORVA Table Module  -  Table Definition Document");
+    step(s, keys::pgdn + keys::pgdn + keys::pgdn, "Table Header Outline");
+    EXPECT_TRUE(s.wait_text("Table Description - orders TABLE")) << s.screen_text();
+    esc(s);
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    esc(s);
+    s.settle(200);
+    EXPECT_EQ(s.screen_text().find("Check paper alignment"), std::string::npos) << s.screen_text();
+
+    const std::string doc = file_text(fs::path(s.folder()) / "file");
+    size_t at = 0;
+    for (const char* text : {"  4. Segmented Key Descriptions", "I/O Manager       - ", "Element Listing",
+                             "Type  Length  Format Mask      Occ", "Key Definitions",
+                             "Segmented Key Descriptions", "No Elements Selected"}) {
+        at = doc.find(text, at);
+        ASSERT_NE(at, std::string::npos) << text << "\n" << doc;
+    }
 }
 
 }  // namespace
