@@ -8,6 +8,7 @@
 #include "fieldsmith/elements/ellist.h"
 #include "fieldsmith/elements/eltstate.h"
 #include "fieldsmith/eltload.h"
+#include "fieldsmith/transfer.h"
 #include "foundation/chain.h"
 #include "foundation/envfile.h"
 #include "foundation/idents.h"
@@ -355,7 +356,8 @@ void fill_actions() {
     bar_acts[BAR_MAINT] = act_maintenance;
     bar_acts[BAR_SORT] = submenu_only;
     bar_acts[BAR_LOAD] = submenu_only;
-    // Document, Import and Export come with printing and the import readers.
+    // Document comes with printing.
+    fill_transfer_actions();
 
     static const struct {
         int item;
