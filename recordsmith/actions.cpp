@@ -20,6 +20,7 @@
 #include "recordsmith/header.h"
 #include "recordsmith/keys.h"
 #include "recordsmith/tblfile.h"
+#include "recordsmith/tblimport.h"
 #include "recordsmith/tblstate.h"
 #include "screen/boxes.h"
 #include "screen/choice.h"
@@ -56,7 +57,8 @@ void set_actions() {
     bar_acts[BAR_FILE] = submenu_only;
     bar_acts[BAR_MAINT] = act_maintenance;
     bar_acts[BAR_KEYS] = act_keys;
-    // Document, Import and Export join with their own modules.
+    // Document joins with its own module.
+    set_transfer_actions();
     file_acts[FILE_OPEN] = act_open;
     file_acts[FILE_NEW] = act_new;
     file_acts[FILE_SAVE] = act_save;
