@@ -274,8 +274,11 @@ bool parse_asc_line(const std::string& raw, asc_fields& out) {
     };
     if (!token(" ,\"", out.name)) return false;
     out.name = lower(out.name);
-    const size_t quote_at = out.name.size() + 4;
-    if (!(quote_at < s.size() && s[quote_at] == '"') && !token(",~\"", out.desc)) return false;
+    // An empty quoted description right after the name; blanks after the comma are allowed.
+    size_t q = pos;
+    while (q < s.size() && (s[q] == ',' || s[q] == '~')) ++q;
+    const bool empty_desc = s.compare(q, 2, "\"\"") == 0;
+    if (!empty_desc && !token(",~\"", out.desc)) return false;
     std::string t;
     if (!token(" ,~\"", t)) return false;
     out.type = t[0];
