@@ -246,18 +246,14 @@ void import_table_file() {
         report_error("%s", err.c_str());
         return;
     }
-    if (b.size() < TBLREC_LEN) {
-        report_error("File %s could not be opened or read", import_path);
-        return;
-    }
-    tblhdr h;
-    get_tblhdr(b.data(), &h);
-    const size_t held = b.size() / TBLREC_LEN - 1;
-    if (h.nfields == 0) {
+    tblhdr h{};
+    if (b.size() >= TBLREC_LEN) get_tblhdr(b.data(), &h);
+    const size_t held = b.size() >= TBLREC_LEN ? b.size() / TBLREC_LEN - 1 : 0;
+    if (b.size() >= TBLREC_LEN && h.nfields == 0) {
         report_error("File %s does not contain any fields", import_path);
         return;
     }
-    if (h.nfields > held) {
+    if (b.size() < TBLREC_LEN || h.nfields > held) {
         report_error("Table file %s is damaged:\nit holds fewer records than its header counts",
                      import_path);
         return;

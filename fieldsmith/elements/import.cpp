@@ -42,6 +42,8 @@ constexpr int NAME_W = 10, DESC_W = 30, LEN_W = 3, MASK_W = 80;
 int mode_choice = 0;
 // The list record of the name being imported (element program), for the dialog's renames.
 fldrec* found_rec = nullptr;
+// Set when the dialog's answer leaves the existing element as it is.
+bool ignored = false;
 
 const char* const patterns[] = {"*.dbf", "*.tpl", "*.elt", "*.asc", "", "*.db"};
 
@@ -292,6 +294,7 @@ void import_elems(int count, elem_reader reader, elem_post post) {
         }
         found_rec = fld_find(rec->name);
         int action = 1;
+        ignored = false;
         if (found_rec) {
             fld_copy(scratch, found_rec);
             action = dup_dialog(rec, scratch, import_path);
@@ -299,6 +302,11 @@ void import_elems(int count, elem_reader reader, elem_post post) {
         if (action == -1) {
             fld_free(rec);
             break;
+        }
+        // Ignore leaves the existing element unchanged: the post function must not touch it.
+        if (ignored) {
+            fld_free(rec);
+            continue;
         }
         if (post) {
             if (action == -2) action = 0;
@@ -387,8 +395,8 @@ int dup_dialog(fldrec* rec, fldrec* existing, const char* source) {
     do {
         choice = get_choice(opts, 0, 173);
     } while (choice < 0 && lastkey == K_TAB);
-    // Ignore writes the existing element again as it is. A rename left with Esc and Esc on the
-    // choice do the same: the new element, with its id 0, must not overwrite the existing one.
+    // Ignore leaves the existing element as it is. A rename left with Esc and Esc on the choice
+    // do the same: the new element, with its id 0, must not overwrite the existing one.
     int result = 0;
     bool ignore = true;
     switch (choice) {
@@ -428,6 +436,7 @@ int dup_dialog(fldrec* rec, fldrec* existing, const char* source) {
     if (ignore) {
         fld_copy(rec, existing);
         result = 0;
+        ignored = true;
     }
     for (int i = 0; i < 4; ++i) delete_w();
     refresh_w();
