@@ -10,6 +10,7 @@
 
 #include "fieldsmith/elements/export.h"
 #include "fieldsmith/fieldsmith_fixture.h"
+#include "records/eltfile.h"
 #include "support/dbftools.h"
 #include "support/importfiles.h"
 
@@ -310,6 +311,33 @@ TEST_F(ImportTest, AsciiExportNameRulesAndNothingForAnEmptyList) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "records" / "int.asc"));
     EXPECT_TRUE(has_message("Identifier ^int^ is reserved\nby Korva or the compiler"));
     EXPECT_EQ(pending_keys(), 0);
+}
+
+TEST_F(ImportTest, AnElementFileGivesItsLiveElementsAndKeepsTheDeletedOne) {
+    int16_t fd = -1;
+    ASSERT_EQ(open_elt(&fd, "src.elt", 4), 0);
+    const elem src[] = {{"alpha", "First", 'A', "5", "xxxxx"},
+                        {"beta", "Marked deleted", 'I', "2", "z9"},
+                        {"gamma", "Third", 'N', "8", "z,zzz,zz9.99"}};
+    for (const elem& e : src) {
+        fldrec* r = fld_make(FLD_ELEMENT);
+        fld_set(r->name, e.name.c_str());
+        fld_set(r->desc, e.desc.c_str());
+        fld_set(r->lentext, e.len.c_str());
+        fld_set(r->mask, e.mask.c_str());
+        r->type = e.type;
+        r->mark = e.name == "beta" ? 1 : 0;
+        ASSERT_EQ(put_elt(r, 1, fd), 0);
+        fld_free(r);
+    }
+    close_elt(fd);
+    const std::vector<uint8_t> before = file_bytes("records/src.elt");
+    press({"A", K_ENTER});
+    EXPECT_EQ(import_by(IMP_ELT), 1);
+    expect_elems(list(), {src[0], src[2]});
+    for (fldrec* r : records()) EXPECT_EQ(r->ids[0], 0) << r->name;
+    EXPECT_EQ(file_bytes("records/src.elt"), before);
+    EXPECT_EQ(src_fd, -1);
 }
 
 }  // namespace
