@@ -48,12 +48,6 @@ using field_reader = void (*)(fldrec* work);
 using field_check = bool (*)(const fldrec* element);  // true when the element is the same
 using import_finish = void (*)();
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 long len_of(const fldrec* r) { return lead_num(r->lentext); }
 
 // Names compared in their first n characters without regard to case.
@@ -146,7 +140,7 @@ void import_fields(int count, bool check_flag, field_reader reader, field_check 
 
 // dBASE: the field name of the descriptor.
 void dbf_reader(fldrec* work) {
-    fld_set(work->name, lower(isrc.dbf[static_cast<size_t>(isrc.at)].name).c_str());
+    fld_set(work->name, lower_text(isrc.dbf[static_cast<size_t>(isrc.at)].name).c_str());
 }
 
 bool dbf_same(const fldrec* e) {
@@ -171,7 +165,7 @@ bool dbf_same(const fldrec* e) {
 void tpl_reader(fldrec* work) {
     char text[11];
     copy_max(text, isrc.tpl[static_cast<size_t>(isrc.at)].raw, 10);
-    fld_set(work->name, lower(text).c_str());
+    fld_set(work->name, lower_text(text).c_str());
 }
 
 bool tpl_same(const fldrec* e) {
@@ -369,10 +363,7 @@ void import_paradox_table() {
         fld_reset(work);
         isrc.at = k;
         const px_field& f = isrc.paradox.fields[static_cast<size_t>(k)];
-        std::string name = lower(f.name).substr(0, 10);
-        for (char& c : name)
-            if (c == ' ') c = '_';
-        fld_set(work->name, name.c_str());
+        fld_set(work->name, paradox_name(f).c_str());
         bool found = true;
         if (!find_element(work)) {
             go_on = ask_element(work, n, NOT_FOUND) != 0;

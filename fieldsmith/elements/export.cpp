@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fieldsmith/elements/namedialog.h"
 #include "foundation/envfile.h"
 #include "foundation/idents.h"
 #include "foundation/lists.h"
@@ -53,30 +54,15 @@ std::string cut(const char* s, size_t w) { return std::string(s ? s : "").substr
 }  // namespace
 
 int ask_export_name(const char* label, const char* ext, int help, char* out) {
-    zone_scope zone;
-    uint16_t handle = 0;
-    hcreat_w(3, 1, 5, 32, &handle);
-    frame_w(frame_style, 5);
-    puts_w(3, 3, 1, label);
     export_ext = ext;
     // The value and the extension added by the check.
     static char value[NAME_LEN + 5];
     value[0] = 0;
-    inpfld f;
-    f.row = 3;
-    f.col = 21;
-    f.value = value;
-    f.mask = "Cccccccc";
-    f.maxlen = NAME_LEN;
-    f.help = static_cast<int16_t>(help);
-    f.opts = FO_STAY | 0x40;
-    f.pre = sel_pre;
-    f.check = check_export_name;
     keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, key_labels[LBL_ACCEPT], K_ESC,
            key_labels[LBL_EXIT], 0);
-    const int key = get_field(&f, K_ESC, 0);
-    delete_w();
-    if (key == K_ESC || !value[0]) return 0;
+    const name_dialog d{3, 1, 5, 32, 3, 3, label, 21, "Cccccccc", NAME_LEN, help,
+                        check_export_name};
+    if (run_name_dialog(d, value) == K_ESC || !value[0]) return 0;
     copy_max(out, value, NAME_LEN + 4);
     return 1;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fieldsmith/elements/ellist.h"
+#include "fieldsmith/elements/namedialog.h"
 #include "fieldsmith/elements/eltstate.h"
 #include "foundation/idents.h"
 #include "foundation/memory.h"
@@ -64,12 +65,6 @@ void cut_mask(fldrec* r, long len) {
     fld_set(r->mask, m.c_str());
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 bool known_type(char letter) {
     for (const typeinfo* t = type_table; t->letter; ++t)
         if (t->letter == letter) return true;
@@ -93,7 +88,7 @@ int skip(const fldrec* r, const char* why) {
 }
 
 // The dialog's rename field: 1 with the name typed into buf, 0 on Esc.
-char rename_buf[NAME_W + 1];
+char rename_buf[NAME_W + 5];
 int check_rename(inpfld* f) {
     if (lastkey == K_ESC) return 1;
     if (!f->value[0]) return 0;
@@ -106,25 +101,9 @@ int check_rename(inpfld* f) {
 }
 
 int ask_rename(int row, const char* prompt, int help, const char* start) {
-    zone_scope zone;
-    uint16_t handle = 0;
-    hcreat_w(row, 4, 3, 40, &handle);
-    frame_w(frame_style, 5);
-    puts_w(2, 3, 1, prompt);
     copy_max(rename_buf, start, NAME_W);
-    inpfld f;
-    f.row = 2;
-    f.col = 27;
-    f.value = rename_buf;
-    f.mask = "Cccccccccc";
-    f.maxlen = NAME_W;
-    f.help = static_cast<int16_t>(help);
-    f.opts = FO_STAY | 0x40;
-    f.pre = sel_pre;
-    f.check = check_rename;
-    const int key = get_field(&f, K_ESC, 0);
-    delete_w();
-    return key != K_ESC && rename_buf[0];
+    const name_dialog d{row, 4, 3, 40, 2, 3, prompt, 27, "Cccccccccc", NAME_W, help, check_rename};
+    return run_name_dialog(d, rename_buf) != K_ESC && rename_buf[0];
 }
 
 void framed(int row, int col, int rows, int cols, uint16_t* handle) {
@@ -482,10 +461,17 @@ int vet_element(fldrec* r) {
     return 1;
 }
 
+std::string paradox_name(const px_field& f) {
+    std::string name = lower_text(f.name).substr(0, NAME_W);
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+}
+
 int dbf_elem(fldrec* r) {
     if (isrc.at < 0 || isrc.at >= static_cast<int>(isrc.dbf.size())) return 0;
     const dbf_field& f = isrc.dbf[static_cast<size_t>(isrc.at)];
-    fld_set(r->name, lower(f.name).c_str());
+    fld_set(r->name, lower_text(f.name).c_str());
     switch (f.type) {
         case 'N':
             r->type = f.dec != 0 ? 'N' : f.len <= 4 ? 'I' : 'L';
@@ -522,7 +508,7 @@ int tpl_elem(fldrec* r) {
     if (isrc.at < 0 || isrc.at >= static_cast<int>(isrc.tpl.size())) return 0;
     const uint8_t* raw = isrc.tpl[static_cast<size_t>(isrc.at)].raw;
     char text[33];
-    fld_set(r->name, lower(copy_max(text, raw, NAME_W)).c_str());
+    fld_set(r->name, lower_text(copy_max(text, raw, NAME_W)).c_str());
     fld_set(r->desc, copy_max(text, raw + 10, 32));
     r->type = static_cast<char>(raw[42]);
     if (r->type == 'E') {
@@ -561,11 +547,8 @@ int paradox_elem(fldrec* r) {
     const auto& fields = isrc.paradox.fields;
     if (isrc.at < 0 || isrc.at >= static_cast<int>(fields.size())) return 0;
     const px_field& f = fields[static_cast<size_t>(isrc.at)];
-    const std::string desc = lower(f.name);
-    std::string name = desc.substr(0, NAME_W);
-    for (char& c : name)
-        if (c == ' ') c = '_';
-    fld_set(r->name, name.c_str());
+    const std::string desc = lower_text(f.name);
+    fld_set(r->name, paradox_name(f).c_str());
     set_cut(r->desc, desc, DESC_W);
     static const struct {
         uint8_t px;

@@ -84,6 +84,9 @@ int asc_elem(fldrec* rec);
 int paradox_elem(fldrec* rec);
 int elt_elem(fldrec* rec);
 
+// The element name of a Paradox field: its first 10 characters lower-cased, blanks as '_'.
+std::string paradox_name(const px_field& f);
+
 // The rules a typed element obeys, applied to an imported one: a name that is a C identifier of
 // at most 10 characters and no reserved or SQL word, a known type letter, for an alphanumeric
 // type a length of 1 to 255, a mask of at most 80 characters; the description is cut to 30.

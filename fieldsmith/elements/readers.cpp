@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/bytes.h"
+#include "foundation/strings.h"
 #include "platform/dosfile.h"
 
 namespace korva {
@@ -65,13 +66,12 @@ int number_of(const std::string& t) {
     return v;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}  // namespace
+
+std::string lower_text(std::string s) {
+    lower_str(s.data());
     return s;
 }
-
-}  // namespace
 
 bool read_import_file(const char* path, const char* shown, std::vector<uint8_t>& bytes,
                       std::string& err) {
@@ -273,7 +273,7 @@ bool parse_asc_line(const std::string& raw, asc_fields& out) {
         return true;
     };
     if (!token(" ,\"", out.name)) return false;
-    out.name = lower(out.name);
+    out.name = lower_text(out.name);
     // An empty quoted description right after the name; blanks after the comma are allowed.
     size_t q = pos;
     while (q < s.size() && (s[q] == ',' || s[q] == '~')) ++q;
@@ -313,14 +313,14 @@ bool read_ndx(const char* path, const char* shown, ndx_key& key, std::string& er
 }
 
 bool key_is_segmented(const std::string& expr) {
-    const std::string e = lower(expr);
+    const std::string e = lower_text(expr);
     return e.find('+') != std::string::npos || e.rfind("substr", 0) == 0;
 }
 
 std::vector<key_seg> parse_key_expr(const std::string& expr) {
     std::vector<std::string> tokens;
     std::string cur;
-    for (char c : lower(expr)) {
+    for (char c : lower_text(expr)) {
         if (std::strchr(" +,()\t", c)) {
             if (!cur.empty()) tokens.push_back(cur);
             cur.clear();

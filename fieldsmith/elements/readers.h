@@ -84,6 +84,9 @@ struct ndx_key {
 bool parse_ndx(const uint8_t* p, size_t n, const char* shown, ndx_key& key, std::string& err);
 bool read_ndx(const char* path, const char* shown, ndx_key& key, std::string& err);
 
+// A text with A-Z lower-cased, as names are read from import files.
+std::string lower_text(std::string s);
+
 // One segment of a key expression: the field name (lower case, at most 10 characters), the
 // 1-based substring start (0 without one) and the substring length (0 without one).
 struct key_seg {

@@ -15,11 +15,12 @@
 #include "menus/listview.h"
 #include "platform/clock.h"
 #include "recordsmith/fieldlist.h"
-#include "recordsmith/table_fixture.h"
+#include "recordsmith/table_screen_fixture.h"
 #include "recordsmith/tblstate.h"
 #include "screen/keys.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "support/casename.h"
 #include "support/dbftools.h"
 #include "support/memscreen.h"
 
@@ -28,23 +29,16 @@ namespace {
 
 using namespace korva::test;
 
-class DbfExportTest : public TableTest {
+class DbfExportTest : public TableScreenTest {
 protected:
     void SetUp() override {
-        TableTest::SetUp();
-        start_memscreen();
-        init_screen("Table Definition: ");
-        error_fn = collect_box;
-        help_fn = nullptr;
-        lst_release = fld_free;
+        TableScreenTest::SetUp();
         // 27 December 2026, midday UTC.
         clock_set(1798372800);
     }
     void TearDown() override {
-        while (pending_keys() > 0) get_key();
         clock_release();
-        end_w(0);
-        TableTest::TearDown();
+        TableScreenTest::TearDown();
     }
     std::filesystem::path rec(const std::string& name) const { return dir_ / "records" / name; }
 };
@@ -127,12 +121,7 @@ TEST_P(DbfMapping, GivesTheDescriptor) {
     EXPECT_EQ(d[0].dec, c.dec);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, DbfMapping, ::testing::ValuesIn(map_cases), [](const auto& info) {
-    std::string n;
-    for (const char* s = info.param.what; *s; ++s)
-        n += std::isalnum(static_cast<unsigned char>(*s)) ? *s : '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(All, DbfMapping, ::testing::ValuesIn(map_cases), by_what());
 
 TEST_F(DbfExportTest, DeletedFieldsAndSegmentedKeysAreLeftOutAndNoMemoWithoutAMemoField) {
     fldrec* gone = make_field({"gone", 'A', "5", "", "Deleted", 2});

@@ -20,13 +20,14 @@
 #include "platform/console.h"
 #include "records/eltfile.h"
 #include "recordsmith/fieldlist.h"
-#include "recordsmith/table_fixture.h"
+#include "recordsmith/table_screen_fixture.h"
 #include "recordsmith/tblfile.h"
 #include "recordsmith/tblstate.h"
 #include "screen/keys.h"
 #include "screen/mouse.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "support/casename.h"
 #include "support/dbftools.h"
 #include "support/importfiles.h"
 #include "support/memscreen.h"
@@ -46,15 +47,10 @@ const fieldspec shop_elements[] = {
     {"qty", 'I', "2", "z9", "Quantity", 0},
 };
 
-class TableImportTest : public TableTest {
+class TableImportTest : public TableScreenTest {
 protected:
     void SetUp() override {
-        TableTest::SetUp();
-        start_memscreen();
-        init_screen("Table Definition: ");
-        error_fn = collect_box;
-        help_fn = nullptr;
-        lst_release = fld_free;
+        TableScreenTest::SetUp();
         table_program = 1;
         fields_built = elements_built = 0;
         tbl_changed = 0;
@@ -79,11 +75,9 @@ protected:
         isrc = import_source{};
     }
     void TearDown() override {
-        while (pending_keys() > 0) get_key();
         close_all();
-        end_w(0);
         table_program = 0;
-        TableTest::TearDown();
+        TableScreenTest::TearDown();
     }
 
     static void press_chooser() { keys({K_ENTER}); }
@@ -268,12 +262,7 @@ TEST_P(ParadoxKeys, FromTheKeyFieldCount) {
     EXPECT_EQ(summary(), want);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ParadoxKeys, ::testing::ValuesIn(px_keys_cases), [](const auto& info) {
-    std::string n;
-    for (const char* s = info.param.what; *s; ++s)
-        n += std::isalnum(static_cast<unsigned char>(*s)) ? *s : '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(All, ParadoxKeys, ::testing::ValuesIn(px_keys_cases), by_what());
 
 TEST_F(TableImportTest, AsciiLinesTakeTheElementsIds) {
     std::ofstream(rec("f.asc"), std::ios::binary)

@@ -11,6 +11,7 @@
 #include "fieldsmith/elements/export.h"
 #include "fieldsmith/fieldsmith_fixture.h"
 #include "records/eltfile.h"
+#include "support/casename.h"
 #include "support/dbftools.h"
 #include "support/importfiles.h"
 
@@ -41,13 +42,18 @@ protected:
         std::ofstream(dir_ / "records" / name, std::ios::binary) << text;
     }
 
-    static void add(const elem& e) {
+    static fldrec* record_of(const elem& e) {
         fldrec* r = fld_make(FLD_ELEMENT);
         fld_set(r->name, e.name.c_str());
         fld_set(r->desc, e.desc.c_str());
         fld_set(r->lentext, e.len.c_str());
         fld_set(r->mask, e.mask.c_str());
         r->type = e.type;
+        return r;
+    }
+
+    static void add(const elem& e) {
+        fldrec* r = record_of(e);
         list_put(r, 1, nullptr);
         fld_free(r);
         records().back()->ids[0] = e.id;
@@ -166,12 +172,7 @@ TEST_P(DupDialog, AnswerGivesTheList) {
     EXPECT_EQ(pending_keys(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, DupDialog, ::testing::ValuesIn(dup_cases), [](const auto& info) {
-    std::string n;
-    for (const char* s = info.param.what; *s; ++s)
-        n += std::isalnum(static_cast<unsigned char>(*s)) ? *s : '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(All, DupDialog, ::testing::ValuesIn(dup_cases), by_what());
 
 TEST_F(ImportTest, SelectedModeAsksForEachElementAndEscKeepsTheOnesBefore) {
     write_text("s.asc",
@@ -320,12 +321,7 @@ TEST_F(ImportTest, AnElementFileGivesItsLiveElementsAndKeepsTheDeletedOne) {
                         {"beta", "Marked deleted", 'I', "2", "z9"},
                         {"gamma", "Third", 'N', "8", "z,zzz,zz9.99"}};
     for (const elem& e : src) {
-        fldrec* r = fld_make(FLD_ELEMENT);
-        fld_set(r->name, e.name.c_str());
-        fld_set(r->desc, e.desc.c_str());
-        fld_set(r->lentext, e.len.c_str());
-        fld_set(r->mask, e.mask.c_str());
-        r->type = e.type;
+        fldrec* r = record_of(e);
         r->mark = e.name == "beta" ? 1 : 0;
         ASSERT_EQ(put_elt(r, 1, fd), 0);
         fld_free(r);

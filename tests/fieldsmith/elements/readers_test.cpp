@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/casename.h"
 #include "support/dbftools.h"
 #include "support/importfiles.h"
 #include "support/tempdir.h"
@@ -154,13 +155,7 @@ TEST_P(DamagedFile, IsRefusedWithAMessageAndNothingRead) {
     EXPECT_EQ(err, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, DamagedFile, ::testing::ValuesIn(damaged_cases),
-                         [](const auto& info) {
-                             std::string n;
-                             for (const char* s = info.param.what; *s; ++s)
-                                 n += std::isalnum(static_cast<unsigned char>(*s)) ? *s : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(All, DamagedFile, ::testing::ValuesIn(damaged_cases), by_what());
 
 TEST(ImportFile, AMissingFileCannotBeOpened) {
     temp_dir dir("readers");
