@@ -304,5 +304,41 @@ TEST_P(KeyExpression, GivesItsSegments) {
 
 INSTANTIATE_TEST_SUITE_P(All, KeyExpression, ::testing::ValuesIn(expr_cases));
 
+// Every prefix of a sound file, and each file with every byte flipped in turn, is read without a
+// read past its end (the sanitizers watch) and either refused or read as far as it goes.
+TEST(Readers, CutOrFlippedFilesNeverReadPastTheirEnd) {
+    const std::vector<std::vector<uint8_t>> files = {
+        dbf_header(4), tpl_bytes({{"a", "x", 'A', "5"}, {"b", "y", 'I', "", 2, 0}}),
+        paradox_bytes({{"Cust Number", 1, 25}, {"Qty", 3, 2}}, 1), ndx_bytes(1, "custno")};
+    for (size_t f = 0; f < files.size(); ++f) {
+        auto read_all = [](const std::vector<uint8_t>& b) {
+            std::string err;
+            std::vector<dbf_field> d;
+            std::vector<tpl_rec> t;
+            px_table px;
+            ndx_key k;
+            int ok = parse_dbf(b.data(), b.size(), "f", d, err);
+            ok += parse_tpl(b.data(), b.size(), "f", t, err);
+            ok += parse_paradox(b.data(), b.size(), "f", px, err);
+            ok += parse_ndx(b.data(), b.size(), "f", k, err);
+            for (const std::string& line : split_asc_lines(b.data(), b.size())) {
+                asc_fields a;
+                ok += parse_asc_line(line, a);
+            }
+            return ok;
+        };
+        for (size_t n = 0; n <= files[f].size(); ++n) {
+            // A copy of exactly n bytes, so that a read past it is caught.
+            std::vector<uint8_t> cut(files[f].begin(), files[f].begin() + static_cast<long>(n));
+            read_all(cut);
+        }
+        for (size_t at = 0; at < files[f].size(); ++at) {
+            std::vector<uint8_t> flipped = files[f];
+            flipped[at] ^= 0xFF;
+            read_all(flipped);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korva
