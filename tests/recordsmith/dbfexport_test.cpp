@@ -154,5 +154,16 @@ TEST_F(DbfExportTest, AnEmptyFieldListExportsNothingAndAsksNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "records"));
 }
 
+// A memo file that cannot be written stops the export before the table file claims a memo.
+TEST_F(DbfExportTest, AMemoFileThatCannotBeWrittenIsReportedAndNoTableWritten) {
+    std::filesystem::create_directory(rec("cust.dbt"));
+    set_fields(customer_fields());
+    keys({'c', 'u', 's', 't', K_ENTER});
+    EXPECT_EQ(export_dbf(), 0);
+    EXPECT_FALSE(std::filesystem::exists(rec("cust.dbf")));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Memo file cust.dbt could not be written:\nthe table was not exported");
+}
+
 }  // namespace
 }  // namespace korva

@@ -336,5 +336,14 @@ TEST_F(ImportTest, AnElementFileGivesItsLiveElementsAndKeepsTheDeletedOne) {
     EXPECT_EQ(src_fd, -1);
 }
 
+TEST_F(ImportTest, AnExportThatCannotBeWrittenIsReportedAndLeavesWhatWasThere) {
+    std::filesystem::create_directory(dir_ / "records" / "out.asc");
+    add(cust);
+    press({"out", K_ENTER, "Y"});
+    EXPECT_EQ(export_asc(), 0);
+    EXPECT_TRUE(has_message("Export file out.asc could not be written"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "records" / "out.asc"));
+}
+
 }  // namespace
 }  // namespace korva
