@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/tempdir.h"
 
 namespace korva::test {
 
@@ -15,9 +16,9 @@ inline void put_le16(std::vector<uint8_t>& b, size_t at, unsigned v) {
     b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
+// The bytes of a writer below as a whole file, through the shared file writer.
 inline void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& b) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    write_bytes(path, std::string(b.begin(), b.end()));
 }
 
 struct px_spec {

@@ -258,7 +258,7 @@ TEST_F(ImportTest, DamagedFilesAreRefusedAndTheListStays) {
     dbf[0] = 0x03;
     dbf[8] = 0xA1;  // a header of 161 bytes in a file of 40
     write_bytes(dir_ / "records" / "cut.dbf", dbf);
-    write_bytes(dir_ / "records" / "none.db", {});
+    write_bytes(dir_ / "records" / "none.db", std::vector<uint8_t>{});
     struct step {
         int format;
         const char* message;
