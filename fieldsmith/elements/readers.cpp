@@ -74,14 +74,15 @@ std::string lower_text(std::string s) {
 }
 
 bool read_import_file(const char* path, const char* shown, std::vector<uint8_t>& bytes,
-                      std::string& err) {
+                      std::string& err, size_t prefix) {
     bytes.clear();
     const int16_t h = dos_open(path, DOS_RDONLY);
     if (h < 0) return fail(err, NOT_READ, shown);
     const int32_t len = dos_filelength(h);
-    bool ok = len >= 0 && static_cast<size_t>(len) <= IMPORT_MAX;
+    bool ok = len >= 0 && (prefix > 0 || static_cast<size_t>(len) <= IMPORT_MAX);
     if (ok) {
-        bytes.resize(static_cast<size_t>(len));
+        const size_t want = static_cast<size_t>(len);
+        bytes.resize(prefix > 0 && prefix < want ? prefix : want);
         size_t got = 0;
         while (ok && got < bytes.size()) {
             const int32_t r = dos_read(h, bytes.data() + got, static_cast<uint32_t>(bytes.size() - got));
@@ -138,7 +139,7 @@ bool parse_dbf(const uint8_t* p, size_t n, const char* shown, std::vector<dbf_fi
 bool read_dbf(const char* path, const char* shown, std::vector<dbf_field>& fields,
               std::string& err) {
     std::vector<uint8_t> b;
-    if (!read_import_file(path, shown, b, err)) return false;
+    if (!read_import_file(path, shown, b, err, HEADER_MAX)) return false;
     return parse_dbf(b.data(), b.size(), shown, fields, err);
 }
 
@@ -218,7 +219,7 @@ bool parse_paradox(const uint8_t* p, size_t n, const char* shown, px_table& tabl
 
 bool read_paradox(const char* path, const char* shown, px_table& table, std::string& err) {
     std::vector<uint8_t> b;
-    if (!read_import_file(path, shown, b, err)) return false;
+    if (!read_import_file(path, shown, b, err, HEADER_MAX)) return false;
     return parse_paradox(b.data(), b.size(), shown, table, err);
 }
 
@@ -308,7 +309,7 @@ bool parse_ndx(const uint8_t* p, size_t n, const char* shown, ndx_key& key, std:
 
 bool read_ndx(const char* path, const char* shown, ndx_key& key, std::string& err) {
     std::vector<uint8_t> b;
-    if (!read_import_file(path, shown, b, err)) return false;
+    if (!read_import_file(path, shown, b, err, NDX_REC)) return false;
     return parse_ndx(b.data(), b.size(), shown, key, err);
 }
 

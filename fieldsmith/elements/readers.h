@@ -13,13 +13,17 @@
 
 namespace korva {
 
-// The largest import file read (a header-only file is far smaller).
+// The largest text or template file read whole.
 constexpr size_t IMPORT_MAX = 16u << 20;
+// What is read of a table or index whose definition is all in its header: the header lengths
+// are 16-bit, and the records after the header are never read.
+constexpr size_t HEADER_MAX = 65536 + 32;
 
-// The whole file into bytes; false with "File %s could not be opened or read" (shown: the name
-// the message gives) when it cannot be opened or read, or is larger than IMPORT_MAX.
+// The file into bytes: with prefix 0 the whole file, otherwise at most its first prefix bytes.
+// false with "File %s could not be opened or read" (shown: the name the message gives) when it
+// cannot be opened or read, or when a whole file is larger than IMPORT_MAX.
 bool read_import_file(const char* path, const char* shown, std::vector<uint8_t>& bytes,
-                      std::string& err);
+                      std::string& err, size_t prefix = 0);
 
 // dBASE field descriptor: the name (up to 10 characters), type character, length, decimals.
 struct dbf_field {

@@ -64,6 +64,22 @@ std::vector<uint8_t> dbf_header(int n, uint8_t version = 0x03) {
     return b;
 }
 
+// Only the header of a table is read: a table with records far past what a whole file may be
+// imports its fields; a text file that large is refused.
+TEST(DbfReader, ATableWithManyRecordsGivesItsFields) {
+    temp_dir dir("readers");
+    const auto path = dir.path() / "big.dbf";
+    write_bytes(path, dbf_header(2));
+    std::filesystem::resize_file(path, IMPORT_MAX + 4096);  // sparse: the records
+    std::vector<dbf_field> f;
+    std::string err;
+    ASSERT_TRUE(read_dbf(path.c_str(), "big.dbf", f, err)) << err;
+    EXPECT_EQ(f.size(), 2u);
+    std::vector<std::string> lines;
+    EXPECT_FALSE(read_asc_lines(path.c_str(), "big.asc", lines, err));
+    EXPECT_EQ(err, "File big.asc could not be opened or read");
+}
+
 TEST(DbfReader, AcceptsTheVersionsWithTheSameHeaderAndRefusesOthers) {
     for (uint8_t v : {0x03, 0x83, 0x04, 0x8B, 0xF5}) {
         std::vector<dbf_field> f;
