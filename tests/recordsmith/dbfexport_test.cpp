@@ -108,6 +108,8 @@ const map_case map_cases[] = {
     {"a short integer by its mask", {"qty", 'I', "2", "z9", "Qty", 1}, "QTY", 'N', 2, 0},
 };
 
+void PrintTo(const map_case& c, std::ostream* os) { *os << c.what; }
+
 class DbfMapping : public DbfExportTest, public ::testing::WithParamInterface<map_case> {};
 
 TEST_P(DbfMapping, GivesTheDescriptor) {

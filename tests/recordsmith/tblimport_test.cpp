@@ -245,6 +245,8 @@ const px_keys_case px_keys_cases[] = {
     {"no key field makes no key", 0, "name:N custno:N qty:N "},
 };
 
+void PrintTo(const px_keys_case& c, std::ostream* os) { *os << c.what; }
+
 class ParadoxKeys : public TableImportTest, public ::testing::WithParamInterface<px_keys_case> {};
 
 TEST_P(ParadoxKeys, FromTheKeyFieldCount) {

@@ -152,6 +152,8 @@ const dup_case dup_cases[] = {
     {"Abort ends the import", {"A"}, {cust, cusp}, nullptr},
 };
 
+void PrintTo(const dup_case& c, std::ostream* os) { *os << c.what; }
+
 class DupDialog : public ImportTest, public ::testing::WithParamInterface<dup_case> {};
 
 TEST_P(DupDialog, AnswerGivesTheList) {

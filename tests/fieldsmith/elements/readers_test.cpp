@@ -140,6 +140,8 @@ const damaged_case damaged_cases[] = {
     {"empty index", "ndx", {}, "Index file x is damaged:\nit is shorter than an index header"},
 };
 
+void PrintTo(const damaged_case& c, std::ostream* os) { *os << c.what; }
+
 class DamagedFile : public ::testing::TestWithParam<damaged_case> {};
 
 TEST_P(DamagedFile, IsRefusedWithAMessageAndNothingRead) {
@@ -261,6 +263,8 @@ const asc_case asc_cases[] = {
     {"", false, "", "", 0, "", ""},
 };
 
+void PrintTo(const asc_case& c, std::ostream* os) { *os << c.line; }
+
 class AscLine : public ::testing::TestWithParam<asc_case> {};
 
 TEST_P(AscLine, GivesTheFiveFields) {
@@ -307,6 +311,8 @@ const expr_case expr_cases[] = {
     {"substr(name,x,2)", true, {{"name", -1, 2}}},
     {"averyveryverylongname", false, {{"averyveryv", 0, 0}}},
 };
+
+void PrintTo(const expr_case& c, std::ostream* os) { *os << c.expr; }
 
 class KeyExpression : public ::testing::TestWithParam<expr_case> {};
 
