@@ -113,7 +113,6 @@ void import_fields(int count, bool check_flag, field_reader reader, field_check 
         fld_reset(work);
         isrc.at = i;
         reader(work);
-        const std::string name = work->name;
         bool found = true;
         if (check_flag && same) {
             if (!find_element(work)) {
