@@ -29,7 +29,7 @@ inline constexpr help_call help_calls[] = {
     {"show_help", 0, false},    {"get_choice", 2, false},   {"choose_file", 6, false},
     {"copy_files", 4, false},   {"rename_files", 4, false}, {"delete_files", 4, false},
     {"pick_items", 8, false},   {"make_field", 3, false},   {"ask_sel_value", 2, false},
-    {"ask_sel_range", 2, true},
+    {"ask_sel_range", 2, true}, {"ask_export_name", 2, false}, {"ask_rename", 2, false},
 };
 
 // The arguments of the call whose "(" is at open, split at top-level commas.
