@@ -9,6 +9,7 @@
 #include "fieldsmith/elements/ellist.h"
 #include "fieldsmith/elements/eltstate.h"
 #include "fieldsmith/eltload.h"
+#include "fieldsmith/transfer.h"
 #include "foundation/chain.h"
 #include "foundation/envfile.h"
 #include "foundation/idents.h"
@@ -357,7 +358,7 @@ void fill_actions() {
     bar_acts[BAR_DOCUMENT] = act_document;
     bar_acts[BAR_SORT] = submenu_only;
     bar_acts[BAR_LOAD] = submenu_only;
-    // Import and Export come with the import readers.
+    fill_transfer_actions();
 
     static const struct {
         int item;

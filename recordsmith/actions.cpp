@@ -21,6 +21,7 @@
 #include "recordsmith/keys.h"
 #include "recordsmith/tbldoc.h"
 #include "recordsmith/tblfile.h"
+#include "recordsmith/tblimport.h"
 #include "recordsmith/tblstate.h"
 #include "screen/boxes.h"
 #include "screen/choice.h"
@@ -58,7 +59,7 @@ void set_actions() {
     bar_acts[BAR_MAINT] = act_maintenance;
     bar_acts[BAR_DOCUMENT] = act_document;
     bar_acts[BAR_KEYS] = act_keys;
-    // Import and Export join with their own modules.
+    set_transfer_actions();
     file_acts[FILE_OPEN] = act_open;
     file_acts[FILE_NEW] = act_new;
     file_acts[FILE_SAVE] = act_save;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "support/dbftools.h"
 #include "support/tempdir.h"
 
 namespace korva::e2e {
@@ -515,6 +516,51 @@ TEST(Fieldsmith, PostScriptPrinterChosenInTheDialog) {
     const std::string doc = file_bytes(p.s.folder() + "/file");
     EXPECT_EQ(doc.rfind("%!PS-Adobe\r\n", 0), 0u);
     EXPECT_NE(doc.find(" cname         Customer name"), std::string::npos) << doc.substr(doc.size() - 2000);
+}
+
+// The fields of a dBASE table written by python3-dbf become elements, and the list goes out as
+// ASCII delimited text.
+TEST(Fieldsmith, ImportsADbaseTableAndExportsAsciiDelimited) {
+    if (!test::have_dbf_tools()) GTEST_SKIP() << "python3-dbf is not installed";
+    launcher_stub stub;
+    session s(fieldsmith_in_project(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    const std::string records = s.folder() + "/records";
+    ASSERT_EQ(test::write_dbf(records + "/orders.dbf", "custno N(6,0); name C(20); since D").status,
+              0);
+    s.send("N");
+    ASSERT_TRUE(s.wait_text("Element File Name :")) << s.screen_text();
+    s.send("cust" + keys::enter);
+    ASSERT_TRUE(s.wait_text("create it ?")) << s.screen_text();
+    s.send("Y");
+    ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
+    s.settle(200);
+
+    s.send("F");
+    ASSERT_TRUE(s.wait_text("Import ...")) << s.screen_text();
+    s.send("I");
+    ASSERT_TRUE(s.wait_text("Paradox")) << s.screen_text();
+    s.send("B");
+    ASSERT_TRUE(s.wait_text("All elements automatically")) << s.screen_text();
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("ORDERS")) << s.screen_text();
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("DBF: orders")) << s.screen_text();
+    ASSERT_TRUE(s.wait_text("MM-DD-YY")) << s.screen_text();
+
+    // The Import pull-down stays open after the import; Esc goes back to the File pull-down.
+    s.send(keys::esc);
+    s.settle(150);
+    s.send("E");
+    ASSERT_TRUE(s.wait_text("ASCII Delimited")) << s.screen_text();
+    s.send("A");
+    ASSERT_TRUE(s.wait_text("Output File Name:")) << s.screen_text();
+    s.send("out" + keys::enter);
+    for (int i = 0; i < 50 && !exists(records + "/out.asc"); ++i) s.settle(100);
+    EXPECT_EQ(file_bytes(records + "/out.asc"),
+              "\"custno\",\"DBF: orders\",\"L\",\"4\",\"zzz,zz9\"\r\n"
+              "\"name\",\"DBF: orders\",\"A\",\" 20\",\"xxxxxxxxxxxxxxxxxxxx\"\r\n"
+              "\"since\",\"DBF: orders\",\"T\",\"6\",\"MM-DD-YY\"\r\n");
 }
 
 }  // namespace

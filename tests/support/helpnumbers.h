@@ -31,7 +31,7 @@ inline constexpr help_call help_calls[] = {
     {"pick_items", 8, false},   {"make_field", 3, false},   {"ask_sel_value", 2, false},
     {"ask_sel_range", 2, true}, {"edit_text", 5, false},    {"text_field", 3, false},
     {"row_field", 4, false},    {"pick_program", 4, true},  {"yes_no_field", 3, false},
-    {"drag_paint", 1, false},
+    {"drag_paint", 1, false},   {"ask_export_name", 2, false}, {"ask_rename", 2, false},
 };
 
 // The arguments of the call whose "(" is at open, split at top-level commas.
