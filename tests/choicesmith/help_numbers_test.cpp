@@ -18,10 +18,10 @@ TEST(ChoicesmithHelp, EveryHelpNumberHasItsShippedMessage) {
     ASSERT_FALSE(used.empty()) << "the menus were walked";
     menu_help_numbers(text_bar, &used);
     menu_help_numbers(elements_bar, &used);
+    menu_help_numbers(lastblock_menu, &used);  // opened by the blocK pull-down's Last block
     // Messages of the commands still hidden or without their action: the prompt list and 1.3
-    // import, the document's print options, the painter's blocks, boxes and order tools.
-    const std::set<int> pending = {35,  36,  49,  53,  99,  142, 151, 155, 160,
-                                   162, 165, 166, 173, 174, 175, 190, 191, 197};
+    // import, the document's print options.
+    const std::set<int> pending = {35, 36, 49, 99};
     expect_shipped_help("choicesmith", used, {"choicesmith", "choicesmith/painter"}, pending);
 }
 
