@@ -7,6 +7,7 @@
 
 #include "choicesmith/design.h"
 #include "choicesmith/header.h"
+#include "choicesmith/menudoc.h"
 #include "choicesmith/menufile.h"
 #include "choicesmith/menustate.h"
 #include "choicesmith/painter/pages.h"
@@ -104,7 +105,7 @@ void set_actions() {
     file_acts[FILE_SHELL] = act_shell;
     file_acts[FILE_EXIT] = act_exit;
     gen1_acts[0] = act_generate;
-    // Document joins with the program definition document.
+    gen1_acts[1] = act_document;
 }
 
 int save_query() {

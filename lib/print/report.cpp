@@ -56,12 +56,12 @@ int choose_from(const std::vector<std::string>& names, const char* title, int cu
     return chosen >= 0 && chosen < int(names.size()) ? chosen : current;
 }
 
-void print_document(cover_fn cover, heading_fn heading, line_fn line) {
+void print_document(const print_job& job) {
     const bool to_file = device_index == 0;
-    info_box(to_file ? "Building Report. Please Wait..." : "Printing Report. Please Wait...");
+    info_box(to_file ? job.file_busy : job.busy);
     if (!open_output()) return;
     page_empty = 1;
-    int whole = run_report(cover, heading, line);
+    int whole = job.write();
     int written = finish_output();
     if (to_file && whole && written && yes_no(0, "View Document")) {
         view_file(device_name.c_str(), 80);
@@ -108,7 +108,27 @@ int init_print() {
     return finish_output();
 }
 
+namespace {
+
+// The report loop's callbacks while print_menu runs.
+cover_fn report_cover = nullptr;
+heading_fn report_heading = nullptr;
+line_fn report_line = nullptr;
+int write_report() { return run_report(report_cover, report_heading, report_line); }
+
+}  // namespace
+
 void print_menu(cover_fn cover, heading_fn heading, line_fn line) {
+    report_cover = cover;
+    report_heading = heading;
+    report_line = line;
+    print_job job;
+    job.help = DIALOG_HELP;
+    job.write = write_report;
+    print_dialog(job);
+}
+
+void print_dialog(const print_job& job) {
     uint16_t ports[PORT_WORDS];
     const std::vector<std::string> devices = device_names(count_ports(ports), ports);
     int16_t match = -1;
@@ -120,11 +140,11 @@ void print_menu(cover_fn cover, heading_fn heading, line_fn line) {
         {1, 2, nullptr},
     };
     uint16_t handle = 0;
-    hcreat_w(3, 22, 6, 23, &handle);
-    frame_w(0, 5);
+    hcreat_w(job.row, job.col, 6, 23, &handle);
+    frame_w(job.frame, 5);
     for (;;) {
         select_w(&handle);
-        int choice = get_choice(opts, 2, DIALOG_HELP);
+        int choice = get_choice(opts, 2, job.help);
         if (choice < 0) break;
         switch (choice) {
             case 0:
@@ -140,7 +160,7 @@ void print_menu(cover_fn cover, heading_fn heading, line_fn line) {
                 device_name = devices[size_t(device_index)];
                 break;
             case 2:
-                print_document(cover, heading, line);
+                print_document(job);
                 break;
             default:
                 alignment();
