@@ -295,5 +295,32 @@ TEST_F(Choicesmith, TheLaunchersEntryStartsItAndItsExitComesBack) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Generate Document: the print dialog, the program definition document built into File and
+// shown in the viewer, its sections in the file.
+TEST_F(Choicesmith, DocumentToFileThenViewIt) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_menu(s, "docm");
+    esc(s);
+    step(s, "G", "C Code");
+    step(s, "D", "Check paper alignment");
+    step(s, "P", "View Document");
+    step(s, "Y", "KORVA Menu Module  -  Program Definition Document");
+    esc(s);
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    esc(s);
+    s.settle(200);
+    EXPECT_EQ(s.screen_text().find("Check paper alignment"), std::string::npos) << s.screen_text();
+
+    const std::string doc = file_bytes(fs::path(s.folder()) / "file");
+    size_t at = 0;
+    for (const char* text : {"Menu Name - docm", "Menu Header Information", "Designed By     - ",
+                             "Positioning of Menu Prompts", "No Prompts Defined", "Menu Extras",
+                             "Menu Layouts", "1234567890"}) {
+        at = doc.find(text, at);
+        ASSERT_NE(at, std::string::npos) << text << "\n" << doc;
+    }
+}
+
 }  // namespace
 }  // namespace korva::e2e
