@@ -1,7 +1,7 @@
 // choicesmith on a pseudo-terminal, driven as a user drives it: the start-up screen, a new menu
 // with its header and prompts saved (both files byte for byte) and opened again, Copy, Rename and
 // Delete of menus, the two questions of eXit handing over to a stand-in launcher that records its
-// arguments, and C Code handing the menu to the choicewright stand-in.
+// arguments, C Code handing the menu to the choicewright stand-in, and Generate Document.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
