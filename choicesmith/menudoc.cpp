@@ -117,6 +117,18 @@ void prompt_heading(int screen) {
 
 void none_defined(const char* what) { puts_p(15, 24, P_NORMAL, what); }
 
+constexpr int FIRST_ROW = 15;
+
+// Before a record at `row`: when it has reached the legend's space, the page goes out and a new
+// one starts with its heading again.
+template <typename Heading>
+void page_break(int& row, Heading again) {
+    if (row < lines_per_page - 12) return;
+    next_page();
+    again();
+    row = FIRST_ROW;
+}
+
 void prompt_pages(const std::vector<prmnode*>& prompts) {
     int last = 0;
     for (const prmnode* p : prompts) last = std::max<int>(last, p->screen);
@@ -128,15 +140,11 @@ void prompt_pages(const std::vector<prmnode*>& prompts) {
     }
     for (int s = 1; s <= last; ++s) {
         prompt_heading(s);
-        int row = 15;
+        int row = FIRST_ROW;
         bool any = false;
         for (const prmnode* p : prompts) {
             if (p->screen != s) continue;
-            if (row >= lines_per_page - 12) {
-                next_page();
-                prompt_heading(s);
-                row = 15;
-            }
+            page_break(row, [s] { prompt_heading(s); });
             print_p(row, 1, P_NORMAL, "%3d", p->opts[4]);
             puts_p(row, 9, P_NORMAL, p->prompt ? p->prompt : "");
             puts_p(row, 41, P_NORMAL, p->submenu == 'Y' ? "YES" : "NO ");
@@ -169,15 +177,11 @@ void extra_heading() {
 
 void extra_pages(const std::vector<prmnode*>& extras) {
     extra_heading();
-    int row = 15;
+    int row = FIRST_ROW;
     bool any = false;
     for (const prmnode* p : extras) {
         if (!(p->flags & PRM_ON)) continue;
-        if (row >= lines_per_page - 12) {
-            next_page();
-            extra_heading();
-            row = 15;
-        }
+        page_break(row, extra_heading);
         puts_p(row, 1, P_NORMAL, p->program ? p->program : "");
         print_p(row, 20, P_NORMAL, "(%3d,%3d)", p->row, p->col);
         print_p(row, 40, P_NORMAL, "%3d", p->screen);

@@ -128,12 +128,7 @@ void mark_show(mark_run& m) {
 
 void mark_accept(mark_run& m) { m.result = 1; }
 void mark_cancel(mark_run& m) { m.result = -1; }
-void mark_swap(mark_run& m) {
-    int r = cursor_page_row(), c = paint_col;
-    cursor_to_page(m.arow, m.acol);
-    m.arow = r;
-    m.acol = c;
-}
+void mark_swap(mark_run& m) { swap_with_cursor(m.arow, m.acol); }
 void mark_attr(mark_run& m) {
     if (m.op != BLK_SHADE) return;
     choose_attr();
@@ -142,17 +137,10 @@ void mark_attr(mark_run& m) {
 }
 void mark_help(mark_run&) { show_help(175); }
 
-void pointer_cell() {
-    winrec* w = find_w(&paint_handle);
-    if (!w) return;
-    paint_row = static_cast<int16_t>(std::clamp(mouse_row - w->row0, 1, view_rows()));
-    paint_col = static_cast<int16_t>(std::clamp(mouse_col - w->col0, 1, static_cast<int>(page_cols)));
-}
-
 // A press moves the corner to the pointer; the release that ends it accepts, the other
 // button cancels.
 void mark_mouse(mark_run& m) {
-    pointer_cell();
+    cursor_to_pointer();
     for (;;) {
         mark_show(m);
         int k = get_key();
@@ -164,7 +152,7 @@ void mark_mouse(mark_run& m) {
             m.result = -1;
             return;
         }
-        if (k == M_PRESS) pointer_cell();
+        if (k == M_PRESS) cursor_to_pointer();
     }
 }
 
@@ -256,7 +244,6 @@ void place_end(place_run& p) {
 
 // A press walks the block towards the pointer, one cell at a time; the release places it.
 void place_mouse(place_run& p) {
-    winrec* w = find_w(&paint_handle);
     for (int k = M_PRESS;; k = get_key()) {
         if (k == M_RELEASE) {
             p.result = 1;
@@ -266,9 +253,8 @@ void place_mouse(place_run& p) {
             p.result = -1;
             return;
         }
-        if (k != M_PRESS || !w) continue;
-        int r = std::clamp(mouse_row - w->row0, 1, view_rows());
-        int c = std::clamp(mouse_col - w->col0, 1, static_cast<int>(page_cols));
+        int r, c;
+        if (k != M_PRESS || !pointer_cell(&r, &c)) continue;
         for (bool moved = true; moved;) {
             int before_r = cursor_page_row(), before_c = paint_col;
             if (paint_col < c) place_right(p);

@@ -215,6 +215,28 @@ void show_page_rows(int top, int bottom) {
     draw_page();
 }
 
+bool pointer_cell(int* row, int* col) {
+    winrec* w = find_w(&paint_handle);
+    if (!w) return false;
+    *row = std::clamp(mouse_row - w->row0, 1, view_rows());
+    *col = std::clamp(mouse_col - w->col0, 1, static_cast<int>(page_cols));
+    return true;
+}
+
+void swap_with_cursor(int& row, int& col) {
+    int r = cursor_page_row(), c = paint_col;
+    cursor_to_page(row, col);
+    row = r;
+    col = c;
+}
+
+void cursor_to_pointer() {
+    int r, c;
+    if (!pointer_cell(&r, &c)) return;
+    paint_row = static_cast<int16_t>(r);
+    paint_col = static_cast<int16_t>(c);
+}
+
 void cursor_to_page(int row, int col) {
     show_page_rows(row, row);
     paint_row = static_cast<int16_t>(row - row_offset);
@@ -395,12 +417,7 @@ void elastic_cancel(elastic_run& e) {
     e.done = true;
 }
 
-void elastic_swap(elastic_run& e) {
-    int r = cursor_page_row(), c = paint_col;
-    cursor_to_page(e.arow, e.acol);
-    e.arow = r;
-    e.acol = c;
-}
+void elastic_swap(elastic_run& e) { swap_with_cursor(e.arow, e.acol); }
 
 void elastic_redraw(elastic_run& e) {
     select_w(&paint_handle);
@@ -422,12 +439,7 @@ void elastic_cursor(elastic_run&) {
 }
 void elastic_help(elastic_run&) { show_help(190); }
 
-void elastic_mouse(elastic_run&) {
-    winrec* w = find_w(&paint_handle);
-    if (!w) return;
-    paint_row = static_cast<int16_t>(std::clamp(mouse_row - w->row0, 1, view_rows()));
-    paint_col = static_cast<int16_t>(std::clamp(mouse_col - w->col0, 1, static_cast<int>(page_cols)));
-}
+void elastic_mouse(elastic_run&) { cursor_to_pointer(); }
 
 constexpr key_row<elastic_run> elastic_keys[] = {
     {K_ENTER, elastic_finish}, {K_F3, elastic_finish},   {M_RELEASE, elastic_finish},
@@ -556,10 +568,8 @@ void drag_cancel(drag_run& d) {
 
 // The cursor walks to the pointer one cell per step, columns first.
 void drag_mouse(drag_run& d) {
-    winrec* w = find_w(&paint_handle);
-    if (!w) return;
-    int r = std::clamp(mouse_row - w->row0, 1, view_rows());
-    int c = std::clamp(mouse_col - w->col0, 1, static_cast<int>(page_cols));
+    int r, c;
+    if (!pointer_cell(&r, &c)) return;
     while (paint_col != c) {
         int before = paint_col;
         drag_step(d, paint_col < c ? DIR_RIGHT : DIR_LEFT);

@@ -62,6 +62,14 @@ int cursor_page_row();
 void set_page_cell(int row, int col, uint8_t ch, uint8_t attr);
 // The cursor put on a page cell, the view scrolled when that row is not shown.
 void cursor_to_page(int row, int col);
+// The cursor and an anchor cell exchanged: the cursor goes to the anchor's page cell and the
+// anchor takes the cursor's (Backspace of the marking tools).
+void swap_with_cursor(int& row, int& col);
+// The painter window's cell under the mouse pointer, held to the page's view; false when the
+// painter window is not there.
+bool pointer_cell(int* row, int* col);
+// The cursor put on that cell.
+void cursor_to_pointer();
 // The view scrolled so that page rows top to bottom show (as far as the view allows).
 void show_page_rows(int top, int bottom);
 

@@ -53,18 +53,22 @@ std::string prompt(const std::string& program, const std::string& text, uint8_t 
 }
 
 // The menu DEMO: one prompt "Pick" of program "prog" at row 4, column 10, on one screen.
+// The header of the menu DEMO with `prompts` prompts on one screen.
+std::string demo_header(uint16_t prompts) {
+    return record92{}
+        .word(0, 20)
+        .word(4, uint16_t(prompts + 1))
+        .word(6, 1)
+        .text(8, "demo")
+        .text(45, "demo")
+        .text(56, "KORVA")
+        .word(68, 24)
+        .word(70, 80)
+        .b;
+}
+
 std::string demo_menu() {
-    std::string hdr = record92{}
-                          .word(0, 20)
-                          .word(4, 2)
-                          .word(6, 1)
-                          .text(8, "demo")
-                          .text(45, "demo")
-                          .text(56, "KORVA")
-                          .word(68, 24)
-                          .word(70, 80)
-                          .b;
-    return hdr + prompt("prog", "Pick", 4, 10, 1, 0x200) +
+    return demo_header(1) + prompt("prog", "Pick", 4, 10, 1, 0x200) +
            prompt("Date", "MM/DD/YY", 1, 1, 19998, 0, "MM/DD/YY") +
            prompt("Time", "HH:NN", 1, 1, 19999, 0, "HH:NN");
 }
@@ -156,17 +160,7 @@ TEST_F(Design, MoveDragPaintAndSave) {
 // The menu DEMO with two prompts: "Pick" (row 4, column 10) numbered 1 and "Zed" (row 2,
 // column 40) numbered 2.
 std::string two_prompt_menu() {
-    std::string hdr = record92{}
-                          .word(0, 20)
-                          .word(4, 3)
-                          .word(6, 1)
-                          .text(8, "demo")
-                          .text(45, "demo")
-                          .text(56, "KORVA")
-                          .word(68, 24)
-                          .word(70, 80)
-                          .b;
-    return hdr + prompt("prog", "Pick", 4, 10, 1, 0x200) + prompt("zprog", "Zed", 2, 40, 2, 0x200) +
+    return demo_header(2) + prompt("prog", "Pick", 4, 10, 1, 0x200) + prompt("zprog", "Zed", 2, 40, 2, 0x200) +
            prompt("Date", "MM/DD/YY", 1, 1, 19998, 0, "MM/DD/YY") +
            prompt("Time", "HH:NN", 1, 1, 19999, 0, "HH:NN");
 }
