@@ -179,7 +179,9 @@ bool mark_block(int op, area& out, uint8_t& highlight) {
         show_rowcol(paint_row, paint_col);
         m.key = get_key();
         act_on_key(mark_keys, m, mark_other);
-        if (m.result == 0) mark_show(m);
+        if (m.result != 0) break;
+        mark_show(m);
+        if (m.key != M_PRESS && m.key != M_RELEASE) pointer_to_cursor();
     }
     redraw_area(m.shown);
     if (m.result < 0) {

@@ -223,6 +223,10 @@ bool pointer_cell(int* row, int* col) {
     return true;
 }
 
+void pointer_to_cursor() {
+    if (winrec* w = find_w(&paint_handle)) set_mouse(w->col0 + paint_col, w->row0 + paint_row);
+}
+
 void swap_with_cursor(int& row, int& col) {
     int r = cursor_page_row(), c = paint_col;
     cursor_to_page(row, col);

@@ -68,8 +68,9 @@ void swap_with_cursor(int& row, int& col);
 // The painter window's cell under the mouse pointer, held to the page's view; false when the
 // painter window is not there.
 bool pointer_cell(int* row, int* col);
-// The cursor put on that cell.
+// The cursor put on that cell, and the pointer put on the cursor's cell.
 void cursor_to_pointer();
+void pointer_to_cursor();
 // The view scrolled so that page rows top to bottom show (as far as the view allows).
 void show_page_rows(int top, int bottom);
 
