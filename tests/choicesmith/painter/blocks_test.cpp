@@ -382,6 +382,21 @@ TEST_F(BlockTest, MoveBothMovesTextAndPrompts) {
     EXPECT_EQ(page_text(2, 1, 6), "      ");
 }
 
+TEST_F(BlockTest, MouseMarksAndPlacesABlock) {
+    init_mouse();
+    ASSERT_NE(mouse_on, 0);
+    fill_row(1, "abcd");
+    at(1, 1);
+    // Marked by holding over view cell (1, 3) and letting go; placed by a hold over (4, 2).
+    mem_push_mouse(1, 2 * 8, 1 * 8);
+    mem_push_mouse(0, 2 * 8, 1 * 8);
+    mem_push_mouse(1, 1 * 8, 4 * 8);
+    mem_push_mouse(0, 1 * 8, 4 * 8);
+    block_move_text();
+    EXPECT_EQ(page_text(1, 1, 4), "   d");
+    EXPECT_EQ(page_text(4, 1, 5), " abc ");
+}
+
 TEST_F(BlockTest, BlockMenuReachesTheCommands) {
     fill_row(1, "hello world");
     keys({K_F5, 'E', 'C', K_END, K_ENTER, K_ESC});

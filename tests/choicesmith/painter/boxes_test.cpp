@@ -293,6 +293,40 @@ TEST_F(PainterTest, ElasticBackspaceMovesTheOtherCorner) {
     EXPECT_EQ(paint_col, 1);
 }
 
+// The pointer held over a view cell (screen row = view row + 1), and let go there.
+void hold(int vrow, int col) { mem_push_mouse(1, (col - 1) * 8, vrow * 8); }
+void let_go(int vrow, int col) { mem_push_mouse(0, (col - 1) * 8, vrow * 8); }
+
+TEST_F(PainterTest, DragToolFollowsThePointerColumnsFirst) {
+    init_mouse();
+    ASSERT_NE(mouse_on, 0);
+    hold(1, 4);
+    hold(3, 4);
+    let_go(3, 4);
+    drag_box();
+    EXPECT_EQ(shown_row(1, 1, 5), "\xC4\xC4\xC4\xBF ");
+    EXPECT_EQ(shown_col(4, 1, 3), "\xBF\xB3 ");
+}
+
+TEST_F(PainterTest, ElasticBoxToThePointerAndRightButtonCancels) {
+    init_mouse();
+    hold(3, 5);
+    let_go(3, 5);
+    elastic_box();
+    EXPECT_EQ(shown_row(1, 1, 6), "\xDA\xC4\xC4\xC4\xBF ");
+    EXPECT_EQ(shown_row(3, 1, 6), "\xC0\xC4\xC4\xC4\xD9 ");
+    blank_page();
+    draw_page();
+    paint_row = 1;
+    paint_col = 1;
+    hold(4, 9);
+    mem_push_mouse(2, 8 * 8, 4 * 8);
+    mem_push_mouse(0, 8 * 8, 4 * 8);
+    elastic_box();
+    EXPECT_EQ(shown_row(1, 1, 10), std::string(10, ' '));
+    EXPECT_EQ(shown_row(4, 1, 10), std::string(10, ' '));
+}
+
 TEST_F(PainterTest, BoxSetChooserSetsTheCurrentSet) {
     keys({K_DOWN, K_DOWN, K_DOWN, K_ENTER});
     select_boxset();
