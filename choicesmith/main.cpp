@@ -6,6 +6,7 @@
 
 #include "choicesmith/actions.h"
 #include "choicesmith/freemem.h"
+#include "choicesmith/menu13.h"
 #include "choicesmith/menufile.h"
 #include "choicesmith/menustate.h"
 #include "choicesmith/painter/pages.h"
@@ -29,6 +30,7 @@ int main() {
     insert_mode = 0;
     lst_release = prm_free;
     avail_mem_fn = avail_mem;
+    import_load_fn = import_load;
     init_screen("Menu Name: ");
     init_mouse();
     push_key('F');
