@@ -114,12 +114,12 @@ TEST_F(Choicesmith, StartsWithTheFilePullDownOpenUnderTheTitle) {
     const std::string title = s.row_text(0);
     EXPECT_EQ(title.find("Menu Name: "), 1u) << title;
     EXPECT_EQ(title.find("KORVA  2.0"), 69u) << title;
-    // Import and Document join with their own modules.
+    // Document joins with its own module.
     EXPECT_EQ(s.row_text(1).substr(0, 49), " File   Maintenance   Design   eXtras   Generate ") << s.row_text(1);
     for (const char* item : {"New ...", "Save", "save As ...", "Copy ...", "Rename ...", "Delete ...",
                              "Header ...", "sheLl", "eXit"})
         EXPECT_NE(s.screen_text().find(item), std::string::npos) << item;
-    EXPECT_EQ(s.screen_text().find("Import"), std::string::npos);
+    EXPECT_NE(s.screen_text().find("Import ..."), std::string::npos);
 }
 
 TEST_F(Choicesmith, MenuActionsWithoutAMenuSaySo) {
