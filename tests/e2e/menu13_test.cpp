@@ -6,27 +6,15 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "harness.h"
+#include "choicesmith_session.h"
 
 namespace fs = std::filesystem;
 
 namespace korva::e2e {
 namespace {
 
-std::string file_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void put_file(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-std::string u16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
 std::string record(size_t len, std::initializer_list<std::pair<int, std::string>> parts) {
     std::string r(len, '\0');
     for (const auto& [at, s] : parts) r.replace(static_cast<size_t>(at), s.size(), s);
@@ -67,21 +55,8 @@ std::string packed(std::initializer_list<std::string> records) {
     return s;
 }
 
-class Import13 : public ::testing::Test {
-protected:
-    launcher_stub stub;
-
-    std::vector<std::string> choicesmith() const {
-        return {"/bin/sh", "-c",
-                "mkdir -p menus screens reports batches records src exe && exec choicesmith"};
-    }
-    static fs::path menus(session& s) { return fs::path(s.folder()) / "menus"; }
-
-    static void step(session& s, const std::string& keys, const std::string& shows) {
-        s.send(keys);
-        ASSERT_TRUE(s.wait_text(shows)) << "after " << keys << ":\n" << s.screen_text();
-    }
-};
+// The suite's own name, on the shared set-up.
+class Import13 : public choicesmith_test {};
 
 TEST_F(Import13, AnOldMenuImportedAndSavedGivesTheNewFiles) {
     session s(choicesmith(), 24, 80, {stub.path_entry()});
