@@ -277,6 +277,9 @@ void import_13() {
     const int key = name_step_in(1);
     delete_w();
     if (key == K_ESC || !menu_name[0] || menu_fd < 0) {
+        // A name step that failed part-way may have left the new files open: none stays open.
+        if (menu_fd >= 0 || work_fd >= 0) close_current_menu();
+        state_clear(ST_OPEN | ST_NEW);
         import_flag = 0;
         lst_current = -1;
         show_title();
@@ -285,8 +288,11 @@ void import_13() {
 
     copy_max(menu_hdr.text, menu_name, MENU_NAME_LEN);
     if (!alloc_pages()) {
+        // The new menu is dropped with the files its name step made.
         report_error("Not Enough Memory to open the menu");
         close_current_menu();
+        const std::string dir = dir_file("", DIR_MENUS);
+        delete_base(dir.c_str(), menu_name);
         state_clear(ST_OPEN | ST_NEW);
         menu_name[0] = '\0';
         import_flag = 0;

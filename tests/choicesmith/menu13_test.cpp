@@ -346,6 +346,20 @@ TEST_F(Import13Test, EscAtTheNewNameLeavesNoMenuOpenAndNoFileEntryUsed) {
     EXPECT_EQ(open_entries(), 0);
 }
 
+TEST_F(Import13Test, TooLittleMemoryForTheNewMenuLeavesNothingOpen) {
+    memory_.set("1000");
+    write_old("old", old_menu({}, two_prompts), 1);
+    keys({K_ENTER});
+    type("tiny");
+    keys({K_ENTER, 'Y', K_ESC});  // refused for memory, then the name left
+    import_13();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Not Enough Memory to open the menu");
+    EXPECT_FALSE(state_has(ST_OPEN));
+    EXPECT_EQ(open_entries(), 0);
+    EXPECT_EQ(import_flag, 0);
+}
+
 TEST_F(Import13Test, EscAtTheChooserImportsNothing) {
     write_old("old", old_menu({}, two_prompts), 1);
     keys({K_ESC});
