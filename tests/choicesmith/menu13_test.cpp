@@ -269,6 +269,36 @@ INSTANTIATE_TEST_SUITE_P(
                   'N'}),
     case_name);
 
+// Every cut of a good file is read or refused, never a short read that ends the program; only
+// the whole file is read.
+TEST_F(Import13Test, EveryCutOfAFileIsRefusedWithoutEndingTheProgram) {
+    const std::string whole = old_menu({.screens = 2}, two_prompts);
+    for (size_t len = 0; len <= whole.size(); ++len) {
+        write_bytes("menus/cut.mnu", whole.substr(0, len));
+        menu13_image img;
+        std::string msg;
+        const int r = read_menu13_file("menus/cut.mnu", img, msg);
+        EXPECT_EQ(r, len == whole.size() ? M13_OK : M13_DAMAGED) << len;
+        EXPECT_EQ(img.prompts.size(), len == whole.size() ? 2u : 0u) << len;
+    }
+    EXPECT_EQ(open_entries(), 0);
+    const std::string screens = old_screens(2);
+    std::vector<uint8_t> chars(1840), attrs(1840);
+    for (size_t len : {size_t{0}, size_t{1839}, size_t{1840 * 2}, size_t{1840 * 3}}) {
+        write_bytes("menus/cut.mxt", screens.substr(0, len));
+        EXPECT_EQ(read_screen13("menus/cut.mxt", len < 1840 * 2 ? 0 : 1, chars.data(),
+                                attrs.data(), chars.size()),
+                  -1)
+            << len;
+    }
+    write_bytes("menus/cut.mxt", screens);
+    EXPECT_EQ(read_screen13("menus/cut.mxt", 1, chars.data(), attrs.data(), chars.size()), 1);
+    EXPECT_EQ(std::string(chars.begin(), chars.end()), screens.substr(2 * 1840, 1840));
+    EXPECT_EQ(std::string(attrs.begin(), attrs.end()), screens.substr(3 * 1840, 1840));
+    EXPECT_EQ(read_screen13("menus/none.mxt", 0, chars.data(), attrs.data(), chars.size()), 0);
+    EXPECT_EQ(open_entries(), 0);
+}
+
 struct refusal_case {
     const char* what;
     std::string mnu;
