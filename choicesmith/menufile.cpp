@@ -60,6 +60,15 @@ void fix_yes_no(char& c) {
 
 int16_t page_reclen() { return static_cast<int16_t>(page_size); }
 
+// A work file that could not be filled whole is never painted: closed and deleted (0).
+int drop_work_file(int16_t screen_fd) {
+    if (screen_fd >= 0) closef(screen_fd);
+    if (work_fd >= 0) closef(work_fd);
+    work_fd = -1;
+    dos_unlink(work_path().c_str());
+    return 0;
+}
+
 }  // namespace
 
 menu_image::~menu_image() {
@@ -354,12 +363,15 @@ int create_menu_file() {
     }
     std::vector<prmnode*> none;
     fill_lists(none, extras);
-    if (!alloc_pages()) {
-        report_error("Not Enough Memory to open the menu");
-        reset_lists();
-        return 0;
-    }
-    return load_screen_file();
+    const bool pages = alloc_pages() != 0;
+    if (!pages) report_error("Not Enough Memory to open the menu");
+    if (pages && load_screen_file()) return 1;
+    // The half-made menu goes again, files and all, so that another name can be tried.
+    reset_lists();
+    close_menu_files();
+    delete_base(dir_file("", DIR_MENUS), menu_name);
+    state_clear(ST_NEW);
+    return 0;
 }
 
 int save_menu_file(const char* name) {
@@ -445,6 +457,9 @@ int load_screen_file() {
     if (!menu_hdr.text[0]) copy_max(menu_hdr.text, menu_name, MENU_NAME_LEN);
     const std::string mxt = menu_path(menu_hdr.text, ".mxt");
     const std::string wpath = work_path();
+    // The work file starts as the screen file's copy, or empty: no screen of an earlier fill
+    // (a save leaves the work file on disk) may stand behind what the screen file holds.
+    if (work_fd < 0) dos_unlink(wpath.c_str());
     if (!compress_screens && dos_exists(mxt.c_str())) copy_file(wpath.c_str(), mxt.c_str());
     if (work_fd < 0 && openf(wpath.c_str(), OPEN_CREATE, page_reclen(), &work_fd) < 0) {
         work_fd = -1;
@@ -462,16 +477,18 @@ int load_screen_file() {
         const int r = rl_expand(sf, work_fd, page_reclen());
         if (r < 0) {
             report_error("Decompression Failed !");
-            closef(sf);
-            if (r != RL_DAMAGED) abandon_menu();
-            return 0;
+            if (r != RL_DAMAGED) {
+                closef(sf);
+                abandon_menu();
+            }
+            return drop_work_file(sf);
         }
     }
     closef(sf);
     screen_count = static_cast<int16_t>(screens);
     if (sizef(work_fd) < static_cast<int32_t>(screens) * 2 * page_size) {
         report_error("Screen file is damaged:\nit holds fewer screens than the menu counts");
-        return 0;
+        return drop_work_file(-1);
     }
     return 1;
 }

@@ -220,7 +220,7 @@ void list_row_painter(int16_t row, void* rec) {
     const auto* p = static_cast<const prmnode*>(rec);
     if (lst_current == PROMPT_SLOT)
         paint_prompt(row, p);
-    else if (lst_current == EXTRA_SLOT || lst_current == DESIGN_SLOT)
+    else if (lst_current == EXTRA_SLOT)
         paint_extra(row, p);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/recfile.h"
+#include "platform/dosfile.h"
 #include "foundation/memory.h"
 
 namespace korva {
@@ -83,6 +84,20 @@ int rl_expand(int16_t src, int16_t dst, int16_t reclen) {
         abs_put_rec(dst, static_cast<uint16_t>(filled), written * static_cast<int32_t>(reclen),
                     rec.data());
     return 1;
+}
+
+int rl_expand_file(const char* src, const char* dst, int16_t reclen) {
+    int16_t in = -1, out = -1;
+    if (openf(src, OPEN_EXISTING, 2, &in) < 0) return RL_EMPTY;
+    dos_unlink(dst);
+    if (openf(dst, OPEN_CREATE, reclen, &out) < 0) {
+        closef(in);
+        return RL_EMPTY;
+    }
+    const int r = rl_expand(in, out, reclen);
+    closef(in);
+    closef(out);
+    return r;
 }
 
 int rl_test(int16_t fd) {

@@ -26,6 +26,10 @@ int32_t rl_compress(int16_t dst, int16_t src, uint8_t* buf, int16_t reclen);
 // above, after its message box.
 int rl_expand(int16_t src, int16_t dst, int16_t reclen);
 
+// rl_expand from the file src into a new file dst (an old one is replaced), for callers that
+// hold paths; a source that cannot be opened is RL_EMPTY. The files are closed again.
+int rl_expand_file(const char* src, const char* dst, int16_t reclen);
+
 // 0 for an empty file, -1 when it begins with "RLE" (after "File IS Compressed !"), else 1.
 int rl_test(int16_t fd);
 

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "fieldsmith/eltdoc.h"
 #include "fieldsmith/elements/ellist.h"
 #include "fieldsmith/elements/eltstate.h"
 #include "fieldsmith/eltload.h"
+#include "fieldsmith/transfer.h"
 #include "foundation/chain.h"
 #include "foundation/envfile.h"
 #include "foundation/idents.h"
@@ -353,9 +355,10 @@ void act_exit() {
 void fill_actions() {
     bar_acts[BAR_FILE] = submenu_only;
     bar_acts[BAR_MAINT] = act_maintenance;
+    bar_acts[BAR_DOCUMENT] = act_document;
     bar_acts[BAR_SORT] = submenu_only;
     bar_acts[BAR_LOAD] = submenu_only;
-    // Document, Import and Export come with printing and the import readers.
+    fill_transfer_actions();
 
     static const struct {
         int item;

@@ -19,7 +19,9 @@
 #include "recordsmith/fieldlist.h"
 #include "recordsmith/header.h"
 #include "recordsmith/keys.h"
+#include "recordsmith/tbldoc.h"
 #include "recordsmith/tblfile.h"
+#include "recordsmith/tblimport.h"
 #include "recordsmith/tblstate.h"
 #include "screen/boxes.h"
 #include "screen/choice.h"
@@ -55,8 +57,9 @@ void dialog_keys() {
 void set_actions() {
     bar_acts[BAR_FILE] = submenu_only;
     bar_acts[BAR_MAINT] = act_maintenance;
+    bar_acts[BAR_DOCUMENT] = act_document;
     bar_acts[BAR_KEYS] = act_keys;
-    // Document, Import and Export join with their own modules.
+    set_transfer_actions();
     file_acts[FILE_OPEN] = act_open;
     file_acts[FILE_NEW] = act_new;
     file_acts[FILE_SAVE] = act_save;

@@ -151,6 +151,21 @@ fldrec* next_tblfld(int16_t tblh, int16_t eltfd, const tblhdr* h, uint8_t* buf) 
     }
 }
 
+void get_tblfld(const uint8_t* buf, fldrec* r) {
+    for (int s = 0; s < 5; ++s) {
+        r->ids[s] = get32s(buf + TF_IDS + 4 * s);
+        r->starts[s] = get16(buf + TF_STARTS + 2 * s);
+        r->lengths[s] = get16(buf + TF_LENGTHS + 2 * s);
+    }
+    r->seq = get16s(buf + TF_SEQ);
+    r->occ = get16(buf + TF_OCC);
+    r->keytype = static_cast<char>(buf[TF_KEYTYPE]);
+    r->keyflag = static_cast<char>(buf[TF_KEYFLAG]);
+    r->segs = static_cast<char>(buf[TF_SEGS]);
+    fld_set(r->desc, text_of(buf + TF_DESC, TF_DESC_W).c_str());
+    r->mark = 0;
+}
+
 void reload_fld(fldrec* r, int16_t eltfd) {
     uint8_t ele[ELEREC_LEN];
     if (!find_element(eltfd, r->ids[0], ele)) return;

@@ -30,6 +30,9 @@ void put_tblhdr(int16_t tblh, uint8_t* buf, const tblhdr* h);
 
 // The next field of the table as a new record, or null after the last.
 fldrec* next_tblfld(int16_t tblh, int16_t eltfd, const tblhdr* h, uint8_t* buf);
+// The values a field record's bytes keep (ids, starts, lengths, seq, occ, description, key type
+// and flag, segment count); the element's own texts are not in the table file.
+void get_tblfld(const uint8_t* buf, fldrec* r);
 // Replaces the record's element texts and type by those of its element, when found.
 void reload_fld(fldrec* r, int16_t eltfd);
 // Builds and writes one field record as record recno; the counter gives its sequence number.

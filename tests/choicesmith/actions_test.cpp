@@ -169,6 +169,10 @@ TEST_F(MenuTest, TooLittleMemoryOpensNoMenu) {
     EXPECT_EQ(create_menu_file(), 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Not Enough Memory to open the menu");
+    // Nothing of the half-made menu is left open or on disk.
+    EXPECT_EQ(menu_fd, -1);
+    EXPECT_TRUE(fs::is_empty("menus"));
+    EXPECT_FALSE(state_has(ST_NEW));
 }
 
 }  // namespace

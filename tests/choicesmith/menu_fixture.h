@@ -1,7 +1,7 @@
 // Shared set-up of the menu program's tests: a fresh project folder as the current directory
-// (with the work directories) that is also HOME, the memory-backed screen started with the
-// program's title, the page geometry and the three list slots as main sets them, messages
-// collected as texts, and the bytes of .mnu records built from their fields.
+// (with the work directories) that is also HOME, the program started on the memory-backed
+// screen as main starts it, messages collected as texts, and the bytes of .mnu records built
+// from their fields.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -19,6 +19,7 @@
 #include "choicesmith/menustate.h"
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/prompts.h"
+#include "choicesmith/startup.h"
 #include "foundation/envfile.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
@@ -142,26 +143,14 @@ protected:
         home_.set(dir_.str());
         memory_.unset();
         start_memscreen();
-        init_screen("Menu Name: ");
+        env_defaults();
+        ASSERT_EQ(choicesmith_start(), 0);
         help_fn = nullptr;
         messages.clear();
         error_fn = keep_message;
-        env_defaults();
-        page_rows = static_cast<int16_t>(scr_rows - 1);
-        page_cols = scr_cols;
-        avail_mem_fn = avail_mem;
-        lst_release = prm_free;
-        menu_program = 1;
+        // A fixed work file name, whatever the time.
         std::strcpy(work_name, "120000.tmp");
-        menu_state = 0;
-        menu_name[0] = '\0';
-        menu_hdr = mnuhdr{};
-        menu_fd = -1;
         work_fd = -1;
-        next_row = next_col = 1;
-        import_flag = 0;
-        screen_count = 0;
-        init_lists();
     }
     void TearDown() override {
         while (pending_keys() > 0) get_key();

@@ -210,7 +210,24 @@ TEST_F(MenuTest, ADamagedScreenFileGivesAMessageAndOpensNothing) {
         EXPECT_NE(messages[0].find("damaged"), std::string::npos) << messages[0];
         EXPECT_EQ(menu_fd, -1);
         EXPECT_EQ(work_fd, -1);
+        EXPECT_FALSE(std::filesystem::exists("menus/120000.tmp"));
     }
+}
+
+TEST_F(MenuTest, AWorkFileThatCannotBeFilledIsNeverLeftOpen) {
+    // Design asks for the work file again after a save; a screen file damaged since then gives
+    // the message, and nothing is left for the painter to read past its end.
+    new_menu("later");
+    ASSERT_EQ(save_menu_file("later"), 1);
+    ASSERT_EQ(save_screen_file("later"), 1);
+    ASSERT_EQ(work_fd, -1);
+    write_bytes("menus/later.mxt", std::string("RLE\0\x20\x10", 6));
+    EXPECT_EQ(ready_work_file(), 0);
+    EXPECT_EQ(work_fd, -1);
+    EXPECT_FALSE(messages.empty());
+    write_bytes("menus/later.mxt", packed_blank_screens(1));
+    EXPECT_EQ(ready_work_file(), 1);
+    EXPECT_GE(work_fd, 0);
 }
 
 TEST_F(MenuTest, TheReaderWorksOnAPathForOutsideCallers) {

@@ -48,16 +48,11 @@ protected:
         return r;
     }
 
-    // Unpacks the bytes into a fresh plain file: the result and the plain bytes.
+    // Unpacks the bytes into a fresh plain file (through the path form, as outside callers do):
+    // the result and the plain bytes.
     int unpack(const std::string& bytes, int16_t reclen, std::string* out) {
         write_bytes(packed_path(), bytes);
-        std::filesystem::remove(plain_path());
-        int16_t src = -1, dst = -1;
-        openf(packed_path().c_str(), OPEN_EXISTING, 2, &src);
-        openf(plain_path().c_str(), OPEN_CREATE, reclen, &dst);
-        const int r = rl_expand(src, dst, reclen);
-        closef(src);
-        closef(dst);
+        const int r = rl_expand_file(packed_path().c_str(), plain_path().c_str(), reclen);
         *out = read_bytes(plain_path());
         return r;
     }

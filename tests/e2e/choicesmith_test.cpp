@@ -232,6 +232,35 @@ TEST_F(Choicesmith, CCodeHandsTheMenuToTheGenerator) {
     exits_to_launcher(s, stub);
 }
 
+TEST_F(Choicesmith, ExtrasSwitchTheTimeOnAndTheSaveKeepsIt) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_menu(s, "clock");
+    step(s, "X", "<Extra Options>");
+    ASSERT_TRUE(s.wait_text("MM/DD/YY")) << s.screen_text();
+    keys_slowly(s, keys::down);
+    keys_slowly(s, " ");
+    esc(s);
+    step(s, "F", "Open ...");
+    keys_slowly(s, "S");
+    s.idle();
+    const std::string mnu = file_bytes(menus(s) / "clock.mnu");
+    ASSERT_EQ(mnu.size(), 3u * 92);
+    EXPECT_EQ(mnu.substr(2 * 92, 92), prompt("Time", "HH:NN", 1, 'N', 'N', 19999, 0x200, "HH:NN"));
+    EXPECT_EQ(mnu.substr(92, 92), prompt("Date", "MM/DD/YY", 1, 'N', 'N', 19998, 0, "MM/DD/YY"));
+}
+
+TEST_F(Choicesmith, LittleMemoryPaintsWithoutTheSaveScreen) {
+    // Room for the page and the preview, not for the undo copies and the save buffer.
+    session s(choicesmith(), 24, 80, {stub.path_entry(), "KORVA_MEMORY=6000"});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_menu(s, "small");
+    add_prompt(s, "Only", "");
+    esc(s);
+    step(s, "D", "Not Enough Memory !");
+    EXPECT_TRUE(s.wait_text("Save Screen NOT Active")) << s.screen_text();
+}
+
 TEST_F(Choicesmith, TheLaunchersEntryStartsItAndItsExitComesBack) {
     // The real launcher stand-in, found first on PATH as the harness sets it.
     session s({"/bin/sh", "-c", "mkdir -p menus && exec korva"});

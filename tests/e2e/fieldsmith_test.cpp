@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "support/dbftools.h"
 #include "support/tempdir.h"
 
 namespace korva::e2e {
@@ -73,11 +74,16 @@ std::vector<std::pair<std::string, int32_t>> names_and_ids(const std::string& pa
     return out;
 }
 
+std::vector<std::string> with_path(const launcher_stub& stub, std::vector<std::string> env) {
+    env.insert(env.begin(), stub.path_entry());
+    return env;
+}
+
 // A user's project: fieldsmith started with an element file cust.elt in its records directory.
 class project {
 public:
-    explicit project(const std::vector<element>& elements)
-        : s(fieldsmith_in_project(), 24, 80, {stub.path_entry()}) {
+    explicit project(const std::vector<element>& elements, std::vector<std::string> extra_env = {})
+        : s(fieldsmith_in_project(), 24, 80, with_path(stub, std::move(extra_env))) {
         EXPECT_TRUE(s.wait_text("Open ...")) << s.screen_text();
         std::filesystem::create_directories(records());
         std::ofstream(records() + "/cust.elt", std::ios::binary) << element_file(elements);
@@ -122,7 +128,7 @@ TEST(Fieldsmith, StartsWithTheFilePullDownOpen) {
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
     EXPECT_TRUE(s.wait_text("Maintenance"));
     EXPECT_TRUE(s.wait_text("Format Mask")) << s.screen_text();
-    EXPECT_EQ(s.screen_text().find("Document"), std::string::npos);  // not offered yet
+    EXPECT_TRUE(s.wait_text("Document")) << s.screen_text();
 }
 
 TEST(Fieldsmith, EscClosesTheStartUpPullDownAndTheBarStaysActive) {
@@ -409,12 +415,152 @@ TEST(Fieldsmith, MouseOpensAFileAndSortsIt) {
     ASSERT_TRUE(p.s.wait_text("cust.elt")) << p.s.screen_text();
     ASSERT_TRUE(p.wait_names({"custno", "cname", "qty"})) << p.s.screen_text();
 
-    p.s.click(2, 24);  // " Sort " on the bar
+    p.s.click(2, 35);  // " Sort " on the bar
     ASSERT_TRUE(p.s.wait_text("Element Name│")) << p.s.screen_text();
-    p.s.click(4, 25);  // "Element Name"
+    p.s.click(4, 36);  // "Element Name"
     ASSERT_TRUE(p.s.wait_text("Descending")) << p.s.screen_text();
     p.s.click(7, 46);  // "Descending"
     EXPECT_TRUE(p.wait_names({"qty", "custno", "cname"})) << p.s.screen_text();
+}
+
+// Document: the print dialog over the shipped printer file, the document built into File and
+// shown in the viewer, then printed again on a configured port (a plain file as LPT1).
+TEST(Fieldsmith, DocumentToFileThenViewItAndPrintOnAPort) {
+    project p(three, {"KORVA_LPT1=lpt1.out"});  // a file in the project folder as the port
+    p.open_cust();
+    session& s = p.s;
+    const std::string port = s.folder() + "/lpt1.out";
+
+    s.send("D");
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    s.send("P");
+    ASSERT_TRUE(s.wait_text("View Document")) << s.screen_text();
+    s.send("Y");
+    ASSERT_TRUE(s.wait_text("KORVA Element Module  -  Element Definition Document")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("Scroll Down")) << s.screen_text();
+    s.send(keys::pgdn + keys::pgdn + keys::pgdn);
+    ASSERT_TRUE(s.wait_text("KORVA Element Definition Document for : cust")) << s.screen_text();
+    const std::string cname_line = " cname" + std::string(9, ' ') + "Customer name" + std::string(18, ' ') +
+                                   "A" + std::string(4, ' ') + " 30" + std::string(6, ' ') + std::string(18, 'x');
+    EXPECT_TRUE(s.wait_text(cname_line)) << s.screen_text();
+    s.send(keys::esc);
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+
+    const std::string doc = file_bytes(s.folder() + "/file");
+    EXPECT_NE(doc.find(cname_line + "\r\n"), std::string::npos) << doc;
+    EXPECT_LT(doc.find("cname"), doc.find("custno")) << "sorted by name";
+
+    s.send("D");
+    ASSERT_TRUE(s.wait_text("Device Selection")) << s.screen_text();
+    ASSERT_TRUE(s.wait_text("Lpt1")) << s.screen_text();
+    s.send("L");
+    s.settle(300);
+    s.send("P");
+    s.settle(500);
+    s.send(keys::esc);
+    s.settle(300);
+    EXPECT_EQ(file_bytes(port), doc) << "the same document, on the port";
+    EXPECT_EQ(s.screen_text().find("View Document"), std::string::npos);
+}
+
+// A print command that fails: the user is told why, no viewing is offered, the program goes on.
+TEST(Fieldsmith, DocumentOnAFailingPrintCommandSaysWhyAndGoesOn) {
+    project p(three, {"KORVA_LPT1=|badlp -d nowhere"});
+    {
+        std::ofstream cmd(p.stub.dir() + "/badlp");
+        cmd << "#!/bin/sh\ncat >/dev/null\necho 'badlp: no such queue' >&2\nexit 2\n";
+    }
+    chmod((p.stub.dir() + "/badlp").c_str(), 0755);
+    p.open_cust();
+    session& s = p.s;
+    s.send("D");
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    s.send("D");
+    ASSERT_TRUE(s.wait_text("Lpt1")) << s.screen_text();
+    s.send("L");
+    s.settle(300);
+    s.send("P");
+    ASSERT_TRUE(s.wait_text("Unable to write to Lpt1")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("badlp: no such queue")) << s.screen_text();
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    EXPECT_EQ(s.screen_text().find("View Document"), std::string::npos);
+    s.send(keys::esc);
+    s.settle(300);
+    EXPECT_EQ(s.wait_exit(100), -1) << "the program goes on";
+    EXPECT_TRUE(s.wait_text("cname")) << s.screen_text();
+}
+
+// The printer entries of the shipped prtcap: the PostScript one chosen, the document comes out
+// as PostScript; the alignment page goes to File too.
+TEST(Fieldsmith, PostScriptPrinterChosenInTheDialog) {
+    project p(three);
+    p.open_cust();
+    p.s.send("D");
+    ASSERT_TRUE(p.s.wait_text("Check paper alignment")) << p.s.screen_text();
+    p.s.send("L");
+    ASSERT_TRUE(p.s.wait_text("Printer Selection")) << p.s.screen_text();
+    for (const char* name : {"plain", "dotmatrix", "laser", "postscript"})
+        EXPECT_TRUE(p.s.wait_text(name)) << name << "\n" << p.s.screen_text();
+    p.s.send(keys::down + keys::down + keys::down + keys::enter);
+    p.s.settle(300);
+    p.s.send("C");
+    p.s.settle(500);
+    const std::string align = file_bytes(p.s.folder() + "/file");
+    EXPECT_EQ(align.rfind("%!PS-Adobe\r\n", 0), 0u) << align.substr(0, 200);
+    EXPECT_NE(align.find("( TOF ) show"), std::string::npos);
+    p.s.send("P");
+    ASSERT_TRUE(p.s.wait_text("View Document")) << p.s.screen_text();
+    p.s.send("N");
+    ASSERT_TRUE(p.s.wait_text("Check paper alignment")) << p.s.screen_text();
+    const std::string doc = file_bytes(p.s.folder() + "/file");
+    EXPECT_EQ(doc.rfind("%!PS-Adobe\r\n", 0), 0u);
+    EXPECT_NE(doc.find(" cname         Customer name"), std::string::npos) << doc.substr(doc.size() - 2000);
+}
+
+// The fields of a dBASE table written by python3-dbf become elements, and the list goes out as
+// ASCII delimited text.
+TEST(Fieldsmith, ImportsADbaseTableAndExportsAsciiDelimited) {
+    if (!test::have_dbf_tools()) GTEST_SKIP() << "python3-dbf is not installed";
+    launcher_stub stub;
+    session s(fieldsmith_in_project(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    const std::string records = s.folder() + "/records";
+    ASSERT_EQ(test::write_dbf(records + "/orders.dbf", "custno N(6,0); name C(20); since D").status,
+              0);
+    s.send("N");
+    ASSERT_TRUE(s.wait_text("Element File Name :")) << s.screen_text();
+    s.send("cust" + keys::enter);
+    ASSERT_TRUE(s.wait_text("create it ?")) << s.screen_text();
+    s.send("Y");
+    ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
+    s.settle(200);
+
+    s.send("F");
+    ASSERT_TRUE(s.wait_text("Import ...")) << s.screen_text();
+    s.send("I");
+    ASSERT_TRUE(s.wait_text("Paradox")) << s.screen_text();
+    s.send("B");
+    ASSERT_TRUE(s.wait_text("All elements automatically")) << s.screen_text();
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("ORDERS")) << s.screen_text();
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("DBF: orders")) << s.screen_text();
+    ASSERT_TRUE(s.wait_text("MM-DD-YY")) << s.screen_text();
+
+    // The Import pull-down stays open after the import; Esc goes back to the File pull-down.
+    s.send(keys::esc);
+    s.settle(150);
+    s.send("E");
+    ASSERT_TRUE(s.wait_text("ASCII Delimited")) << s.screen_text();
+    s.send("A");
+    ASSERT_TRUE(s.wait_text("Output File Name:")) << s.screen_text();
+    s.send("out" + keys::enter);
+    for (int i = 0; i < 50 && !exists(records + "/out.asc"); ++i) s.settle(100);
+    EXPECT_EQ(file_bytes(records + "/out.asc"),
+              "\"custno\",\"DBF: orders\",\"L\",\"4\",\"zzz,zz9\"\r\n"
+              "\"name\",\"DBF: orders\",\"A\",\" 20\",\"xxxxxxxxxxxxxxxxxxxx\"\r\n"
+              "\"since\",\"DBF: orders\",\"T\",\"6\",\"MM-DD-YY\"\r\n");
 }
 
 }  // namespace

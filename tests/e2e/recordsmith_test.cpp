@@ -23,6 +23,7 @@
 
 #include "harness.h"
 #include "support/cc.h"
+#include "support/dbftools.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -218,13 +219,12 @@ TEST_F(Recordsmith, StartsWithTheFilePullDownOpenUnderTheTitle) {
     const std::string title = s.row_text(0);
     EXPECT_EQ(title.find("Table Definition: "), 1u) << title;
     EXPECT_EQ(title.find("KORVA  2.0"), 69u) << title;
-    // Document joins with its own module; the rest of the shared bar is not offered.
-    EXPECT_EQ(s.row_text(1).substr(0, 27), " File   Maintenance   Keys ") << s.row_text(1);
-    EXPECT_EQ(s.row_text(1).find_first_not_of(' ', 26), std::string::npos) << s.row_text(1);
+    // The rest of the shared bar is not offered.
+    EXPECT_EQ(s.row_text(1).substr(0, 38), " File   Maintenance   Document   Keys ") << s.row_text(1);
+    EXPECT_EQ(s.row_text(1).find_first_not_of(' ', 37), std::string::npos) << s.row_text(1);
     for (const char* item : {"New ...", "Save", "save As ...", "Copy ...", "Rename ...", "Delete ...",
-                             "Header ...", "sheLl", "eXit"})
+                             "Header ...", "Import ...", "Export ...", "sheLl", "eXit"})
         EXPECT_NE(s.screen_text().find(item), std::string::npos) << item;
-    EXPECT_EQ(s.screen_text().find("Import"), std::string::npos);  // not offered yet
     EXPECT_TRUE(s.wait_text("Descriptive Name")) << s.screen_text();
     EXPECT_NE(s.row_text(23).find("F1 Help"), std::string::npos) << s.row_text(23);
 }
@@ -440,7 +440,7 @@ TEST_F(Recordsmith, KeysMakesASegmentedKeyThatReachesTheTableFileAndTheHeader) {
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
     new_table(s, "shop");
     add_first_fields(s, 2);
-    EXPECT_EQ(s.row_text(1).substr(0, 27), " File   Maintenance   Keys ") << s.row_text(1);
+    EXPECT_EQ(s.row_text(1).substr(0, 38), " File   Maintenance   Document   Keys ") << s.row_text(1);
 
     // Keys: a new SegKey1 at the end of the list, its window with five empty slots and the
     // segment picker open at once over the two fields, in name order.
@@ -571,6 +571,80 @@ TEST_F(Recordsmith, ExitWithoutATableAsksAndStartsTheLauncher) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(stub.args(), "$D{DOWN}$\n");
     EXPECT_TRUE(fs::is_empty(fs::path(s.folder()) / "src"));
+}
+
+// Document of a new table with two fields: the print dialog, the document built into File and
+// shown in the viewer, its four sections in the file.
+TEST_F(Recordsmith, DocumentToFileThenViewIt) {
+    session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_table(s, "orders");
+    add_first_fields(s, 2);
+    step(s, "D", "Check paper alignment");
+    step(s, "P", "View Document");
+    step(s, "Y", "KORVA Table Module  -  Table Definition Document");
+    step(s, keys::pgdn + keys::pgdn + keys::pgdn, "Table Header Outline");
+    EXPECT_TRUE(s.wait_text("Table Description - orders TABLE")) << s.screen_text();
+    esc(s);
+    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    esc(s);
+    s.settle(200);
+    EXPECT_EQ(s.screen_text().find("Check paper alignment"), std::string::npos) << s.screen_text();
+
+    const std::string doc = file_text(fs::path(s.folder()) / "file");
+    size_t at = 0;
+    for (const char* text : {"  4. Segmented Key Descriptions", "I/O Manager       - ", "Element Listing",
+                             "Type  Length  Format Mask      Occ", "Key Definitions",
+                             "Segmented Key Descriptions", "No Elements Selected"}) {
+        at = doc.find(text, at);
+        ASSERT_NE(at, std::string::npos) << text << "\n" << doc;
+    }
+}
+
+// A dBASE table and its two indexes become the table's fields and keys; the saved table holds
+// them, and the dBASE export is read back by python3-dbfread.
+TEST_F(Recordsmith, ImportsADbaseTableWithItsIndexKeysSavesAndExportsIt) {
+    if (!test::have_dbf_tools()) GTEST_SKIP() << "python3-dbf is not installed";
+    session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    ASSERT_EQ(test::write_dbf(records(s) / "cust.dbf", "custno C(6); balance N(10,2)").status, 0);
+    auto ndx = [&](const std::string& name, int unique, const std::string& expr) {
+        bytes b(512, 0);
+        b[23] = uint8_t(unique);
+        put_text(b, 24, expr);
+        std::ofstream(records(s) / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    };
+    ndx("cust1.ndx", 1, "CUSTNO");
+    ndx("cust2.ndx", 0, "SUBSTR(CUSTNO,1,3)+BALANCE");
+    new_table(s, "shop");
+    s.send("F");
+    step(s, "I", "dBASE III");
+    step(s, "B", "CUST");
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("Segmented Key")) << s.screen_text();
+    ASSERT_TRUE(s.wait_text("Record Length: 14")) << s.screen_text();
+
+    // The Import pull-down stays open after the import; Esc goes back to the File pull-down.
+    const fs::path th = fs::path(s.folder()) / "src" / "shop.th";
+    esc(s);
+    step(s, "S", "Open ...");
+    for (int i = 0; i < 50 && !fs::exists(th); ++i) s.settle(100);
+    bytes custno = table_field(1, 1, "Customer number", 'U');
+    custno[56] = 'A';
+    EXPECT_EQ(file_bytes(records(s) / "shop.tbl"),
+              join({table_header("cust", "shop TABLE", 3, 2, 14), custno,
+                    table_field(2, 2, "Balance owing", 'N'),
+                    table_segkey(3, 'D', {{1, 0, 3}, {2, 0, 8}})}));
+
+    esc(s);
+    s.send("F");
+    step(s, "E", "ASCII Delimited");
+    step(s, "B", "dBASE File Name:");
+    s.send("shop" + keys::enter);
+    for (int i = 0; i < 50 && !fs::exists(records(s) / "shop.dbf"); ++i) s.settle(100);
+    const test::tool_result read = test::dbfread_fields(records(s) / "shop.dbf");
+    EXPECT_EQ(read.out, "0x3 97 17 0\nCUSTNO C 6 0\nBALANCE N 10 2\n");
 }
 
 }  // namespace

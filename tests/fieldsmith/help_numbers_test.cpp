@@ -17,7 +17,7 @@ TEST(FieldsmithHelp, EveryHelpNumberHasItsShippedMessage) {
     ASSERT_TRUE(used.count(19) && used.count(41) && used.count(78)) << "the menus were walked";
     ASSERT_TRUE(help_numbers_in_sources(sources_in({std::string(KORVA_SOURCE_DIR) + "/fieldsmith"})).count(149))
         << "the sources were read";
-    expect_shipped_help("fieldsmith", used, {"fieldsmith", "fieldsmith/elements", "lib/records"});
+    expect_shipped_help("fieldsmith", used, {"fieldsmith", "fieldsmith/elements", "lib/records", "lib/print"});
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ inline constexpr help_call help_calls[] = {
     {"show_help", 0, false},    {"get_choice", 2, false},   {"choose_file", 6, false},
     {"copy_files", 4, false},   {"rename_files", 4, false}, {"delete_files", 4, false},
     {"pick_items", 8, false},   {"make_field", 3, false},   {"ask_sel_value", 2, false},
-    {"ask_sel_range", 2, true},
+    {"ask_sel_range", 2, true}, {"edit_text", 5, false},    {"text_field", 3, false},
+    {"row_field", 4, false},    {"pick_program", 4, true},  {"yes_no_field", 3, false},
+    {"drag_paint", 1, false},   {"ask_export_name", 2, false}, {"ask_rename", 2, false},
 };
 
 // The arguments of the call whose "(" is at open, split at top-level commas.
@@ -148,8 +150,9 @@ inline std::map<int, std::string> shipped_messages(const std::string& base) {
 // The check of one program: every number in used (its menus) or in the sources of the folders
 // given (below the source tree) has a message with text in the help files beside the program,
 // and no message with text is for a number the program does not use.
+// pending: shipped messages of commands not reached yet (hidden or not wired), allowed unused.
 inline void expect_shipped_help(const std::string& program, std::set<int> used,
-                                const std::vector<std::string>& folders) {
+                                const std::vector<std::string>& folders, const std::set<int>& pending = {}) {
     std::vector<std::string> dirs;
     for (const std::string& f : folders) dirs.push_back(std::string(KORVA_SOURCE_DIR) + "/" + f);
     for (int n : help_numbers_in_sources(sources_in(dirs))) used.insert(n);
@@ -162,7 +165,7 @@ inline void expect_shipped_help(const std::string& program, std::set<int> used,
         EXPECT_TRUE(has_text(it->second)) << "message " << n << " is empty";
     }
     for (const auto& [n, text] : shipped) {
-        if (has_text(text)) {
+        if (has_text(text) && !pending.count(n)) {
             EXPECT_TRUE(used.count(n)) << "message " << n << " is for a number " << program << " does not use";
         }
     }

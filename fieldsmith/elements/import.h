@@ -1,0 +1,96 @@
+// Element import: which file of a format is taken (a pick list of the records directory), the
+// question whether every element or only selected ones are taken, the import loop with the
+// duplicate dialog for names already in the list, and how imported elements join the list (the
+// element program) or are written to the element file at once (the table program, whose
+// write-through flag is the list display's `table_program`). The bytes of the files are read by
+// readers.h; this module turns them into elements. The table program's field import uses the
+// same chosen file and element builders.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fieldsmith/elements/readers.h"
+#include "records/fldrec.h"
+
+namespace korva {
+
+// Formats of import_by.
+enum : int { IMP_DBF = 0, IMP_TPL = 1, IMP_ELT = 2, IMP_ASC = 3, IMP_NONE = 4, IMP_PARADOX = 5 };
+
+extern int16_t import_mode;    // 1 every element, 0 selected ones (asked before each import)
+extern char import_pattern[8]; // "*.dbf" ...
+extern char import_name[9];    // the chosen base name, lower case
+extern char import_path[13];   // the base name with the pattern's extension
+
+// What the chosen file holds, as its reader read it, and the entry the builders read next.
+struct import_source {
+    std::vector<dbf_field> dbf;
+    std::vector<tpl_rec> tpl;
+    px_table paradox;
+    std::vector<std::string> asc;
+    int at = 0;
+};
+extern import_source isrc;
+
+// A builder fills a fresh element from entry isrc.at: 1 an element, 0 the end, -1 this entry
+// is skipped (its message shown). A post function adjusts an element before it is written.
+using elem_reader = int (*)(fldrec* rec);
+using elem_post = void (*)(fldrec* rec, fldrec* existing, int action);
+
+// Asks the mode, then imports the format (the element file is not saved). 0 when nothing was
+// tried (Esc on the mode question, no file chosen, format 4 or unknown).
+int import_by(int format);
+// The mode question; 0 on Esc (the import is cancelled).
+int ask_import_mode();
+// Sets the pattern of the format.
+void set_import_pattern(int format);
+// A file of the import pattern in the records directory: 1 with name and path filled, 0 when
+// cancelled or nothing chosen.
+int choose_import(int help, char* name, char* path);
+
+// Choosing and reading each format: the count of entries, 0 when the file cannot be read or has
+// no fields (after the message), -1 when cancelled.
+int choose_dbf();
+int choose_tpl();
+int choose_asc();
+int choose_paradox();
+// The Linux path of the chosen file in the records directory.
+std::string import_file();
+
+void import_dbf(int n);
+void import_tpl(int n);
+void import_asc();
+void import_paradox(int n);
+// The element-file import: opens the chosen file as the source, imports, closes it. 0 when it
+// could not be opened.
+int import_elt();
+
+// The loop over count entries.
+void import_elems(int count, elem_reader reader, elem_post post);
+int ask_include(fldrec* rec, const char* source);
+// -2 the same definition, -1 abort, 0 update the existing element, 1 add the new one.
+int dup_dialog(fldrec* rec, fldrec* existing, const char* source);
+int same_elem(const fldrec* rec, const fldrec* existing);
+void show_elem(const fldrec* rec);
+// Appends the element to the current list (add) or copies it over the list's record `into`.
+void list_put(fldrec* rec, int add, fldrec* into);
+
+// The builders of each format.
+int dbf_elem(fldrec* rec);
+void dbf_post(fldrec* rec, fldrec* existing, int action);
+int tpl_elem(fldrec* rec);
+int asc_elem(fldrec* rec);
+int paradox_elem(fldrec* rec);
+int elt_elem(fldrec* rec);
+
+// The element name of a Paradox field: its first 10 characters lower-cased, blanks as '_'.
+std::string paradox_name(const px_field& f);
+
+// The rules a typed element obeys, applied to an imported one: a name that is a C identifier of
+// at most 10 characters and no reserved or SQL word, a known type letter, for an alphanumeric
+// type a length of 1 to 255, a mask of at most 80 characters; the description is cut to 30.
+// 0 (after a message naming the element and the file) when the element is to be skipped.
+int vet_element(fldrec* rec);
+
+}  // namespace korva
