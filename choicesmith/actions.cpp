@@ -8,6 +8,7 @@
 #include "choicesmith/design.h"
 #include "choicesmith/header.h"
 #include "choicesmith/menudoc.h"
+#include "choicesmith/menu13.h"
 #include "choicesmith/menufile.h"
 #include "choicesmith/menustate.h"
 #include "choicesmith/painter/pages.h"
@@ -101,7 +102,7 @@ void set_actions() {
     file_acts[FILE_RENAME] = act_rename;
     file_acts[FILE_DELETE] = act_delete;
     file_acts[FILE_HEADER] = act_header;
-    // Import joins with the 1.3 import.
+    file_acts[FILE_IMPORT] = import_13;
     file_acts[FILE_SHELL] = act_shell;
     file_acts[FILE_EXIT] = act_exit;
     gen1_acts[0] = act_generate;

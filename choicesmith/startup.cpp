@@ -5,6 +5,7 @@
 
 #include "choicesmith/actions.h"
 #include "choicesmith/freemem.h"
+#include "choicesmith/menu13.h"
 #include "choicesmith/menufile.h"
 #include "choicesmith/menustate.h"
 #include "choicesmith/painter/design.h"
@@ -37,6 +38,7 @@ int choicesmith_start() {
     lst_release = prm_free;
     avail_mem_fn = avail_mem;
     popup_fn = submenu_preview;
+    import_load_fn = import_load;
     init_screen("Menu Name: ");
     init_mouse();
     page_rows = static_cast<int16_t>(scr_rows - 1);

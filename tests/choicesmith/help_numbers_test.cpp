@@ -19,9 +19,8 @@ TEST(ChoicesmithHelp, EveryHelpNumberHasItsShippedMessage) {
     menu_help_numbers(text_bar, &used);
     menu_help_numbers(elements_bar, &used);
     menu_help_numbers(lastblock_menu, &used);  // opened by the blocK pull-down's Last block
-    // Messages of the commands still hidden or without their action: the prompt list and 1.3
-    // import.
-    const std::set<int> pending = {35, 49, 99};
+    // Messages of the commands still without their action: the prompt list.
+    const std::set<int> pending = {35};
     expect_shipped_help("choicesmith", used, {"choicesmith", "choicesmith/painter"}, pending);
 }
 

@@ -10,17 +10,12 @@
 #include <iterator>
 #include <string>
 
-#include "harness.h"
+#include "choicesmith_session.h"
 
 namespace fs = std::filesystem;
 
 namespace korva::e2e {
 namespace {
-
-std::string file_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A 92-byte .mnu record from (offset, bytes) pieces.
 std::string record(std::initializer_list<std::pair<int, std::string>> parts) {
@@ -28,7 +23,6 @@ std::string record(std::initializer_list<std::pair<int, std::string>> parts) {
     for (const auto& [at, s] : parts) r.replace(static_cast<size_t>(at), s.size(), s);
     return r;
 }
-std::string u16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
 
 std::string header(const std::string& name, uint16_t prompts) {
     return record({{0, u16(20)}, {4, u16(prompts + 1)}, {6, u16(1)}, {8, name}, {32, u16(0)},
@@ -53,20 +47,8 @@ std::string blank_screen_packed() {
     return s;
 }
 
-class Choicesmith : public ::testing::Test {
+class Choicesmith : public choicesmith_test {
 protected:
-    launcher_stub stub;
-
-    std::vector<std::string> choicesmith() const {
-        return {"/bin/sh", "-c",
-                "mkdir -p menus screens reports batches records src exe && exec choicesmith"};
-    }
-    static fs::path menus(session& s) { return fs::path(s.folder()) / "menus"; }
-
-    static void step(session& s, const std::string& keys, const std::string& shows) {
-        s.send(keys);
-        ASSERT_TRUE(s.wait_text(shows)) << "after " << keys << ":\n" << s.screen_text();
-    }
     static void esc(session& s) {
         s.send(keys::esc);
         s.settle(150);
@@ -114,12 +96,12 @@ TEST_F(Choicesmith, StartsWithTheFilePullDownOpenUnderTheTitle) {
     const std::string title = s.row_text(0);
     EXPECT_EQ(title.find("Menu Name: "), 1u) << title;
     EXPECT_EQ(title.find("KORVA  2.0"), 69u) << title;
-    // Import and Document join with their own modules.
+    // Document joins with its own module.
     EXPECT_EQ(s.row_text(1).substr(0, 49), " File   Maintenance   Design   eXtras   Generate ") << s.row_text(1);
     for (const char* item : {"New ...", "Save", "save As ...", "Copy ...", "Rename ...", "Delete ...",
                              "Header ...", "sheLl", "eXit"})
         EXPECT_NE(s.screen_text().find(item), std::string::npos) << item;
-    EXPECT_EQ(s.screen_text().find("Import"), std::string::npos);
+    EXPECT_NE(s.screen_text().find("Import ..."), std::string::npos);
 }
 
 TEST_F(Choicesmith, MenuActionsWithoutAMenuSaySo) {
