@@ -99,17 +99,29 @@ protected:
         s.send(keys::esc);
         s.settle(150);
     }
+    // The menu DEMO opened and Design started in ELEMENTS mode.
+    static void open_design(session& s) {
+        ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+        step(s, keys::enter, "DEMO");
+        s.send(keys::enter);
+        ASSERT_TRUE(s.wait_text("Menu Name: demo")) << s.screen_text();
+        ASSERT_TRUE(s.idle());
+        esc(s);
+        step(s, "D", " ELEMENTS ");
+    }
+    // Design left from ELEMENTS mode and the menu saved with File, Save.
+    static void leave_and_save(session& s) {
+        esc(s);
+        ASSERT_TRUE(s.wait_text("Menu Name: demo")) << s.screen_text();
+        step(s, "F", "Save");
+        s.send("S");
+        ASSERT_TRUE(s.idle());
+    }
 };
 
 TEST_F(Design, MoveDragPaintAndSave) {
     session s(choicesmith(), 24, 80, {stub.path_entry()});
-    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-    step(s, keys::enter, "DEMO");
-    s.send(keys::enter);
-    ASSERT_TRUE(s.wait_text("Menu Name: demo")) << s.screen_text();
-    ASSERT_TRUE(s.idle());
-    esc(s);
-    step(s, "D", " ELEMENTS ");
+    open_design(s);
     ASSERT_TRUE(s.wait_text("prog:")) << s.screen_text();
     // The prompt shows at page row 4 (screen row 5), column 10.
     EXPECT_EQ(s.row_text(4).substr(9, 4), "Pick") << s.screen_text();
@@ -133,13 +145,7 @@ TEST_F(Design, MoveDragPaintAndSave) {
     EXPECT_EQ(s.row_text(1).substr(0, 2), "Hi") << s.screen_text();
     esc(s);
     ASSERT_TRUE(s.wait_text(" ELEMENTS ")) << s.screen_text();
-    esc(s);
-    ASSERT_TRUE(s.wait_text("Menu Name: demo")) << s.screen_text();
-
-    // File, Save.
-    step(s, "F", "Save");
-    s.send("S");
-    ASSERT_TRUE(s.idle());
+    leave_and_save(s);
 
     const std::string mnu = test::read_bytes(s.folder() + "/menus/demo.mnu");
     ASSERT_EQ(mnu.size(), 4u * 92);
@@ -173,13 +179,7 @@ std::string times(int n, const std::string& key) {
 
 TEST_F(Design, BoxLineBlockOrderAndSave) {
     session s(choicesmith(two_prompt_menu()), 24, 80, {stub.path_entry()});
-    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-    step(s, keys::enter, "DEMO");
-    s.send(keys::enter);
-    ASSERT_TRUE(s.wait_text("Menu Name: demo")) << s.screen_text();
-    ASSERT_TRUE(s.idle());
-    esc(s);
-    step(s, "D", " ELEMENTS ");
+    open_design(s);
     step(s, keys::f(3), " TEXT ");
 
     // "Hi" typed on the first row, marked and moved two rows down.
@@ -212,11 +212,7 @@ TEST_F(Design, BoxLineBlockOrderAndSave) {
     // Order, Auto (r,c): Zed (row 2) comes before Pick (row 4).
     s.send(keys::f(6) + "A");
     ASSERT_TRUE(s.idle());
-    esc(s);
-    ASSERT_TRUE(s.wait_text("Menu Name: demo")) << s.screen_text();
-    step(s, "F", "Save");
-    s.send("S");
-    ASSERT_TRUE(s.idle());
+    leave_and_save(s);
 
     const std::string mnu = test::read_bytes(s.folder() + "/menus/demo.mnu");
     ASSERT_EQ(mnu.size(), 5u * 92);
