@@ -26,6 +26,13 @@ criterr_handler criterr_fn = nullptr;
 namespace {
 
 dos_exterr last_error;
+int last_errno = 0;  // the Linux error behind last_error, for the reason a message gives
+
+// Whole-file saves in progress, and whether the critical-error handler has been answered
+// during them: a save asks it once; after a fail the save's later writes fail quietly, so a
+// full disk is one question, not one per record.
+int saves_open = 0;
+bool save_crit_answered = false;
 
 // What a failing POSIX call means to DOS. A code of 0 takes the code from the operation kind
 // (EIO: read fault on a read, write fault on a write, general failure otherwise).
@@ -60,6 +67,7 @@ constexpr errno_row errno_table[] = {
     {EMEDIUMTYPE, DOSERR_MEDIUM, 11, 7, true},
     {ENOSPC, DOSERR_WRFAULT, 1, 7, true},
     {EDQUOT, DOSERR_WRFAULT, 1, 7, true},
+    {EFBIG, DOSERR_WRFAULT, 1, 7, true},  // a file-size limit fails the write like a full disk
     {EIO, 0, 5, 7, true},
 };
 
@@ -83,11 +91,20 @@ bool set_error(int e, op kind, uint8_t locus) {
     }
     x.locus = e == ENOMEM ? uint8_t(LOCUS_MEMORY) : locus;
     last_error = x;
+    last_errno = e;
     return row && row->critical;
 }
 
 void set_dos_error(int16_t code, uint8_t eclass) {
     last_error = dos_exterr{code, eclass, 3, LOCUS_BLOCK};
+    last_errno = 0;
+}
+
+// Whether a critical error is put to the handler: always outside a save, once inside one.
+bool ask_handler() {
+    if (!criterr_fn) return false;
+    if (saves_open > 0 && save_crit_answered) return false;
+    return true;
 }
 
 // Runs a POSIX call until it succeeds, fails with an ordinary error, or fails with a critical
@@ -101,7 +118,10 @@ auto posix_call(op kind, uint8_t locus, F f) -> decltype(f()) {
         int e = errno;
         if (e == EINTR) continue;
         bool critical = set_error(e, kind, locus);
-        if (critical && criterr_fn && criterr_fn(last_error) == CRIT_RETRY) continue;
+        if (critical && ask_handler()) {
+            if (criterr_fn(last_error) == CRIT_RETRY) continue;
+            if (saves_open > 0) save_crit_answered = true;
+        }
         errno = e;
         return r;
     }
@@ -239,6 +259,34 @@ bool fill_stat(const std::string& path, dos_stat_t* out) {
 }  // namespace
 
 dos_exterr dos_extended_error() { return last_error; }
+
+const char* dos_error_reason() {
+    static const struct {
+        int err;
+        const char* text;
+    } reasons[] = {
+        {ENOSPC, "the disk is full"},
+        {EDQUOT, "the disk quota is used up"},
+        {EFBIG, "the file is larger than the system allows"},
+        {EROFS, "the disk is write-protected"},
+        {EACCES, "access is denied"},
+        {EPERM, "access is denied"},
+        {EIO, "the disk could not be read or written"},
+        {ENOENT, "the file or directory does not exist"},
+        {ENOTDIR, "the directory does not exist"},
+        {EMFILE, "too many files are open"},
+        {ENFILE, "too many files are open"},
+    };
+    for (const auto& r : reasons)
+        if (r.err == last_errno) return r.text;
+    switch (last_error.code) {
+        case DOSERR_NOFILE: return "the file does not exist";
+        case DOSERR_NOPATH: return "the directory does not exist";
+        case DOSERR_ACCESS: return "access is denied";
+        case DOSERR_EXISTS: return "the file exists";
+        default: return "the disk could not be written";
+    }
+}
 
 // ---- Names ----------------------------------------------------------------------------------
 
@@ -583,15 +631,18 @@ struct dos_stream {
     int64_t base = 0;         // file offset of buf[0]
     int unget = -1;
     bool eof = false, err = false;
+    bool write_failed = false;  // a write failed: later ones are refused without touching the file
 };
 
 namespace {
 
 int flush_out(dos_stream* s) {
     if (s->state != dos_stream::writing || s->len == 0) return 0;
+    if (s->write_failed) return -1;
     int32_t n = dos_write(s->fd, s->buf, uint32_t(s->len));
     if (n != int32_t(s->len)) {
         s->err = true;
+        s->write_failed = true;
         if (n > 0) {
             std::memmove(s->buf, s->buf + n, s->len - size_t(n));
             s->len -= size_t(n);
@@ -664,6 +715,7 @@ int raw_byte(dos_stream* s, bool peek) {
 }
 
 int put_raw(dos_stream* s, unsigned char c) {
+    if (s->write_failed) return -1;
     if (s->len == sizeof s->buf && flush_out(s) != 0) return -1;
     s->buf[s->len++] = c;
     return c;
@@ -829,11 +881,18 @@ namespace korva {
 
 namespace {
 
+// A save ends (its temporary gone or in place): the count of open saves drops with it.
+void end_save(dos_save* s) {
+    if (s->temp.empty()) return;
+    s->temp.clear();
+    if (saves_open > 0) --saves_open;
+}
+
 // Fails the save: the extended error from errno, the temporary gone.
 int save_failed(dos_save* s, int e) {
     set_error(e, op::write, LOCUS_BLOCK);
     if (!s->temp.empty()) unlink(s->temp.c_str());
-    s->temp.clear();
+    end_save(s);
     errno = e;
     return -1;
 }
@@ -842,6 +901,18 @@ std::string dir_of(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The temporaries that saves of this target cut off by a crash left behind: the save in hand
+// replaces them, so they never pile up.
+void remove_stale_temps(const std::string& dir, const std::string& base) {
+    const std::string prefix = "." + base + ".save-";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d))
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+            unlinkat(dirfd(d), e->d_name, 0);
+    closedir(d);
 }
 
 }  // namespace
@@ -875,6 +946,7 @@ int dos_save_begin(const char* name, dos_save* s) {
         return -1;
     }
     std::string base = s->target.substr(s->target.find_last_of('/') + 1);
+    remove_stale_temps(dir, base);
     static std::mt19937_64 rng{std::random_device{}() ^ uint64_t(getpid())};
     static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int tries = 0; tries < 100; ++tries) {
@@ -885,11 +957,56 @@ int dos_save_begin(const char* name, dos_save* s) {
         if (fd >= 0) {
             close(fd);
             s->temp = temp;
+            if (saves_open++ == 0) save_crit_answered = false;
             return 0;
         }
         if (errno != EEXIST) return save_failed(s, errno);
     }
     return save_failed(s, EEXIST);
+}
+
+int dos_save_keep(dos_save* s, int64_t bytes) {
+    if (s->temp.empty()) {
+        set_dos_error(DOSERR_HANDLE, 7);
+        return -1;
+    }
+    int in = open(s->target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno == ENOENT ? 0 : (set_error(errno, op::read, LOCUS_BLOCK), -1);
+    int out = open(s->temp.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (out < 0) {
+        set_error(errno, op::write, LOCUS_BLOCK);
+        close(in);
+        return -1;
+    }
+    char buf[65536];
+    int result = 0;
+    while (bytes > 0) {
+        size_t want = bytes < int64_t(sizeof buf) ? size_t(bytes) : sizeof buf;
+        ssize_t got = posix_call(op::read, LOCUS_BLOCK, [&] { return read(in, buf, want); });
+        if (got < 0) {
+            result = -1;
+            break;
+        }
+        if (got == 0) break;
+        ssize_t done = 0;
+        while (done < got) {
+            ssize_t put = posix_call(op::write, LOCUS_BLOCK, [&] { return write(out, buf + done, size_t(got - done)); });
+            if (put <= 0) {
+                if (put == 0) set_error(ENOSPC, op::write, LOCUS_BLOCK);
+                result = -1;
+                break;
+            }
+            done += put;
+        }
+        if (result != 0) break;
+        bytes -= got;
+    }
+    close(in);
+    if (close(out) != 0 && result == 0) {
+        set_error(errno, op::write, LOCUS_BLOCK);
+        result = -1;
+    }
+    return result;
 }
 
 int dos_save_commit(dos_save* s) {
@@ -915,7 +1032,7 @@ int dos_save_commit(dos_save* s) {
     }
     if (close(fd) != 0) return save_failed(s, errno);
     if (rename(s->temp.c_str(), s->target.c_str()) != 0) return save_failed(s, errno);
-    s->temp.clear();
+    end_save(s);
     int dfd = open(dir_of(s->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);  // the new name is in place; a directory that cannot be flushed changes nothing
@@ -926,7 +1043,7 @@ int dos_save_commit(dos_save* s) {
 
 void dos_save_abort(dos_save* s) {
     if (!s->temp.empty()) unlink(s->temp.c_str());
-    s->temp.clear();
+    end_save(s);
 }
 
 }  // namespace korva

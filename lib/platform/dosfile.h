@@ -54,12 +54,18 @@ struct dos_exterr {
 };
 dos_exterr dos_extended_error();
 
+// Why the last failed call of this layer failed, as the end of a sentence for the user ("the
+// disk is full", "access is denied" ...).
+const char* dos_error_reason();
+
 // The handler's answers, with DOS's numbers. Any answer but retry fails the call.
 enum : int { CRIT_IGNORE = 0, CRIT_RETRY = 1, CRIT_ABORT = 2, CRIT_FAIL = 3 };
 
 // The critical-error hook. A device or medium error (codes 19-31: EIO, EROFS, ENOSPC, ENXIO ...)
 // sets the extended error and calls the installed handler with it; CRIT_RETRY makes the call
 // again, anything else lets the caller see an ordinary failure. Null (the start): no handler.
+// While a whole-file save is open (safesave.h) the handler is asked once: after an answer that
+// is not retry, later critical errors fail at once, so the save stops with one question.
 using criterr_handler = int (*)(const dos_exterr& err);
 extern criterr_handler criterr_fn;
 

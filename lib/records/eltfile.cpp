@@ -94,11 +94,15 @@ fldrec* elt_unpack(const uint8_t* rec) {
     return r;
 }
 
-int open_elt(int16_t* fd, const char* name, uint16_t mode) {
+int open_elt_path(int16_t* fd, const char* path, uint16_t mode) {
     for (int i = 0; i < 9; ++i) elt_fields[i].fldstart = static_cast<int16_t>(field_starts[i]);
     elt_keys[0].segstart[0] = ELE_ID;
-    *fd = open_file(dir_file(name, DIR_RECORDS), ELEREC_LEN, elt_keys, elt_fields, mode, 1);
+    *fd = open_file(path, ELEREC_LEN, elt_keys, elt_fields, mode, 1);
     return *fd >= 0 ? 0 : 1;
+}
+
+int open_elt(int16_t* fd, const char* name, uint16_t mode) {
+    return open_elt_path(fd, dir_file(name, DIR_RECORDS), mode);
 }
 
 int16_t close_elt(int16_t fd) { return db_close(fd); }
@@ -202,6 +206,15 @@ int save_elts(int16_t fd, int all) {
     for (lstnode* n = h ? h->first : nullptr; n; n = n->next) {
         auto* r = static_cast<fldrec*>(n->data);
         if (!r) continue;
+        if (failed) {
+            // After a failed write the walk stops: a full disk is one message, not one per
+            // element. What is left counts as not written.
+            if (all || r->changed) {
+                r->changed = '1';
+                ++failed;
+            }
+            continue;
+        }
         int code;
         if (all) {
             r->changed = 0;

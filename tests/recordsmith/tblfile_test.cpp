@@ -19,6 +19,7 @@
 #include "records/eltfile.h"
 #include "recordsmith/tblstate.h"
 #include "recordsmith/table_fixture.h"
+#include "support/sizelimit.h"
 #include "screen/keys.h"
 
 namespace korva {
@@ -248,10 +249,12 @@ TEST_F(TblFileTest, ASaveThatCannotWriteKeepsTheOldFileAndTheTable) {
     ASSERT_EQ(save_table(1), 1);
     const bytes before = file_bytes("records/shop.tbl");
     ASSERT_EQ(load_table(1, 1), 1);
-    // The new file's place is taken by a directory, so it cannot be created.
-    std::filesystem::create_directory("records/shop.tb$");
+    // No file may grow past half a record: the new table cannot be written.
     tbl_changed = 1;
-    EXPECT_EQ(save_table(1), 0);
+    {
+        test::size_limit full(TBLREC_LEN / 2);
+        EXPECT_EQ(save_table(1), 0);
+    }
     EXPECT_EQ(file_bytes("records/shop.tbl"), before);
     EXPECT_TRUE(fields_built);
     EXPECT_EQ(tbl_changed, 1);
