@@ -110,7 +110,7 @@ int save_elt_file() {
         reason = dos_error_reason();
     } else {
         use_lst(0);
-        int failed = save_elts(elt_fd, all);
+        int failed = save_elts(elt_fd, all, 0);
         el_close();
         if (failed) reason = dos_error_reason();
     }

@@ -170,7 +170,7 @@ int32_t next_elt_id(int16_t fd) {
     return get32s(rec + ELE_ID) + 1;
 }
 
-int put_elt(fldrec* r, int add, int16_t fd) {
+int put_elt(fldrec* r, int add, int16_t fd, int report) {
     elebuf rec;
     elt_pack(r, rec);
     int16_t code;
@@ -195,11 +195,11 @@ int put_elt(fldrec* r, int add, int16_t fd) {
         // overwritten then.
         if (code == 0) code = db_upd(fd, rec);
     }
-    if (code != 0) report_error("Error %d Writing Record %s to File", code, r->name);
+    if (code != 0 && report) report_error("Error %d Writing Record %s to File", code, r->name);
     return code;
 }
 
-int save_elts(int16_t fd, int all) {
+int save_elts(int16_t fd, int all, int report) {
     by_id_key(fd);
     int failed = 0;
     lsthead* h = lst_head();
@@ -218,12 +218,12 @@ int save_elts(int16_t fd, int all) {
         int code;
         if (all) {
             r->changed = 0;
-            code = put_elt(r, 1, fd);
+            code = put_elt(r, 1, fd, report);
         } else if (r->changed) {
             r->changed = 0;
             elebuf work;
             bool stored = r->ids[0] > 0 && find_id(fd, r->ids[0], work) == 0;
-            code = put_elt(r, stored ? 0 : 1, fd);
+            code = put_elt(r, stored ? 0 : 1, fd, report);
         } else {
             continue;
         }

@@ -43,10 +43,11 @@ int16_t elt_unlock(int16_t fd);
 fldrec* next_element(int16_t fd, int crit, int* start, int* counter, int remove);
 // Writes the current list back; returns the number of elements that could not be written,
 // which keep their changed flag so that the next save tries them again. The first failed write
-// ends the walk (after its one message): the elements not reached count as not written.
-int save_elts(int16_t fd, int all);
-// 0, or the failing code after its box.
-int put_elt(fldrec* r, int add, int16_t fd);
+// ends the walk (after its one message, unless report is 0: the caller then says it once for
+// the whole save): the elements not reached count as not written.
+int save_elts(int16_t fd, int all, int report = 1);
+// 0, or the failing code after its box (with report 0: without it).
+int put_elt(fldrec* r, int add, int16_t fd, int report = 1);
 int32_t next_elt_id(int16_t fd);
 
 }  // namespace korva
