@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "foundation/bytes.h"
 #include "foundation/memory.h"
@@ -165,7 +166,8 @@ void read_env(const env_screen* screen) {
         env_defaults();
         return;
     }
-    auto* rec = static_cast<uint8_t*>(getmem(ENV_RECLEN));
+    std::vector<uint8_t> buf(ENV_RECLEN);
+    uint8_t* rec = buf.data();
     get_rec(h, 0, rec);
     env_decode(rec, env);
     env_check(env);
@@ -181,7 +183,6 @@ void read_env(const env_screen* screen) {
         if (screen->key_remap) memcpy(screen->key_remap, env.key_remap, sizeof env.key_remap);
     }
     closef(h);
-    free(rec);
     env_found = true;
 }
 

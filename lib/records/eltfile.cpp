@@ -3,6 +3,7 @@
 // element id).
 #include "records/eltfile.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -167,7 +168,10 @@ int32_t next_elt_id(int16_t fd) {
     db_release(fd, rec);
     if (r == DB_NOMORE) return 1;
     if (r != 0) return 0;
-    return get32s(rec + ELE_ID) + 1;
+    // The last id of a damaged file may be the largest there is: no id follows it.
+    const int32_t last = get32s(rec + ELE_ID);
+    if (last == INT32_MAX) return 0;
+    return last + 1;
 }
 
 int put_elt(fldrec* r, int add, int16_t fd, int report) {

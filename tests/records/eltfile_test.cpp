@@ -243,5 +243,22 @@ TEST_F(EltTest, APartialLastRecordIsReportedIgnoredAndOverwrittenOnTheBoundary) 
     close_elt(fd);
 }
 
+// Found by fuzzing: a damaged file whose last id is the largest one gave no next id but an
+// overflow. There is no id after it: adding says so and writes nothing.
+TEST_F(EltTest, NoIdFollowsTheLargestOne) {
+    ele c1 = cust;
+    c1.id = INT32_MAX;
+    write_file("records/top.elt", ele_bytes(c1));
+    int16_t fd;
+    db_quiet = 1;
+    ASSERT_EQ(open_elt(&fd, "top.elt", 4), 0);
+    EXPECT_EQ(next_elt_id(fd), 0);
+    fldrec* b = add(bal);
+    EXPECT_EQ(put_elt(b, 1, fd), -1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Element ID Numbering Error in balance"});
+    EXPECT_EQ(file_bytes("records/top.elt"), ele_bytes(c1));
+    close_elt(fd);
+}
+
 }  // namespace
 }  // namespace korva
