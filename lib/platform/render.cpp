@@ -4,6 +4,9 @@
 #include "platform/bios.h"
 #include "platform/codepage.h"
 
+#include <cstring>
+#include <vector>
+
 namespace korva {
 
 namespace {
@@ -164,10 +167,9 @@ void move_cursor(const uint16_t* shown, int r, int c, bool mono, const render_st
     out += best;
 }
 
-}  // namespace
-
-void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, render_state& st,
-                  std::string& out) {
+// The cells that differ, one by one (after any scroll).
+void diff_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, render_state& st,
+                std::string& out) {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < VIDEO_COLS; ++c) {
             const int i = r * VIDEO_COLS + c;
@@ -206,6 +208,109 @@ void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, r
             st.col = c + 1 < VIDEO_COLS ? c + 1 : -1;  // at the right edge the position is unsure
         }
     }
+}
+
+// A band of rows whose lines moved up (shift > 0) or down by `shift` rows: rows top..bottom.
+struct scroll_plan {
+    int top = 0, bottom = 0, shift = 0;
+};
+
+uint64_t row_hash(const uint16_t* cells, int r) {
+    uint64_t h = 1469598103934665603ull;
+    for (int c = 0; c < VIDEO_COLS; ++c) h = (h ^ cells[r * VIDEO_COLS + c]) * 1099511628211ull;
+    return h;
+}
+
+bool same_row(const uint16_t* a, int ra, const uint16_t* b, int rb) {
+    return std::memcmp(a + ra * VIDEO_COLS, b + rb * VIDEO_COLS, VIDEO_COLS * sizeof(uint16_t)) == 0;
+}
+
+// The band that a scroll would bring most changed rows into place for, if any gains two rows.
+// Rows are compared by a hash first, so a flush without a scroll costs one pass over the cells.
+bool find_scroll(const uint16_t* cells, const uint16_t* shown, int rows, scroll_plan& best) {
+    uint64_t now[VIDEO_ROWS], was[VIDEO_ROWS];
+    int changed = 0;
+    for (int r = 0; r < rows; ++r) {
+        now[r] = row_hash(cells, r);
+        was[r] = row_hash(shown, r);
+        if (now[r] != was[r] || !same_row(cells, r, shown, r)) ++changed;
+    }
+    if (changed < 2) return false;
+    int best_gain = 1;
+    for (int shift = 1 - rows; shift < rows; ++shift) {
+        if (shift == 0) continue;
+        // New row i shows what old row i + shift showed.
+        int run_start = -1, gain = 0;
+        for (int i = 0; i <= rows; ++i) {
+            const int from = i + shift;
+            const bool moved = i < rows && from >= 0 && from < rows && now[i] == was[from] &&
+                               same_row(cells, i, shown, from);
+            if (moved) {
+                if (run_start < 0) run_start = i, gain = 0;
+                if (now[i] != was[i] || !same_row(cells, i, shown, i)) ++gain;
+                continue;
+            }
+            if (run_start >= 0 && gain > best_gain) {
+                best_gain = gain;
+                const int last = i - 1;
+                best.shift = shift;
+                best.top = shift > 0 ? run_start : run_start + shift;
+                best.bottom = shift > 0 ? last + shift : last;
+            }
+            run_start = -1;
+        }
+    }
+    return best_gain > 1;
+}
+
+// Scrolls the band on the terminal with a scroll region and line feeds at its bottom (or reverse
+// line feeds at its top), then puts the region back, and moves `shown` the same way. The rows
+// that come in are left to the cell diff, whatever the terminal filled them with.
+void apply_scroll(const scroll_plan& p, const uint16_t* cells, uint16_t* shown, render_state& st,
+                  std::string& out) {
+    const int n = p.shift > 0 ? p.shift : -p.shift;
+    out += "\x1b[" + std::to_string(p.top + 1) + ';' + std::to_string(p.bottom + 1) + 'r';
+    st.row = st.col = 0;  // setting the region homes the cursor
+    if (p.shift > 0) {
+        move_cursor(shown, p.bottom, 0, false, st, out);
+        out.append(size_t(n), '\n');
+        std::memmove(shown + p.top * VIDEO_COLS, shown + (p.top + n) * VIDEO_COLS,
+                     size_t(p.bottom - p.top + 1 - n) * VIDEO_COLS * sizeof(uint16_t));
+        for (int r = p.bottom - n + 1; r <= p.bottom; ++r)
+            for (int c = 0; c < VIDEO_COLS; ++c) shown[r * VIDEO_COLS + c] = uint16_t(cells[r * VIDEO_COLS + c] ^ 1);
+    } else {
+        move_cursor(shown, p.top, 0, false, st, out);
+        for (int k = 0; k < n; ++k) out += "\x1bM";
+        std::memmove(shown + (p.top + n) * VIDEO_COLS, shown + p.top * VIDEO_COLS,
+                     size_t(p.bottom - p.top + 1 - n) * VIDEO_COLS * sizeof(uint16_t));
+        for (int r = p.top; r < p.top + n; ++r)
+            for (int c = 0; c < VIDEO_COLS; ++c) shown[r * VIDEO_COLS + c] = uint16_t(cells[r * VIDEO_COLS + c] ^ 1);
+    }
+    out += "\x1b[r";
+    st.row = st.col = 0;
+}
+
+}  // namespace
+
+void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, render_state& st,
+                  std::string& out) {
+    scroll_plan plan;
+    if (rows < 2 || !find_scroll(cells, shown, rows, plan)) {
+        diff_cells(cells, shown, rows, mono, st, out);
+        return;
+    }
+    // Both ways are tried; the shorter is sent.
+    const size_t n = size_t(rows) * VIDEO_COLS;
+    std::vector<uint16_t> plain(shown, shown + n), scrolled(shown, shown + n);
+    render_state plain_st = st, scrolled_st = st;
+    std::string plain_out, scrolled_out;
+    diff_cells(cells, plain.data(), rows, mono, plain_st, plain_out);
+    apply_scroll(plan, cells, scrolled.data(), scrolled_st, scrolled_out);
+    diff_cells(cells, scrolled.data(), rows, mono, scrolled_st, scrolled_out);
+    const bool scroll = scrolled_out.size() < plain_out.size();
+    out += scroll ? scrolled_out : plain_out;
+    std::memcpy(shown, scroll ? scrolled.data() : plain.data(), n * sizeof(uint16_t));
+    st = scroll ? scrolled_st : plain_st;
 }
 
 void render_cursor(bool visible, int row, int col, render_state& st, std::string& out) {

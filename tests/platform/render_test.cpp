@@ -1,6 +1,7 @@
 // Terminal output: the bytes of a flush, the colour mapping and code page 437 as UTF-8.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,31 @@ TEST(Flush, LineFeedsAndBackStepsBeatAbsoluteMoves) {
     s.at(4, 38) = 0x0742;  // the next row, a little to the left
     s.at(6, 38) = 0x0743;  // two rows down, same column
     EXPECT_EQ(s.flush(), "\x1b[4;41HA\n\b\b\bB\n\n\bC");
+}
+
+// A band of rows that moved by whole rows (a list scrolled by one) goes by a scroll region and a
+// line feed at its bottom (or a reverse line feed at its top); only the row that came in is
+// written. What the terminal then shows is what the screen holds.
+TEST(Flush, RowsThatMovedAreScrolledNotWritten) {
+    for (int shift : {1, -1, 3}) {
+        screen s(0x1720, 0x17);
+        for (int r = 0; r < VIDEO_ROWS; ++r)
+            for (int c = 0; c < 60; ++c) s.at(r, c) = uint16_t(0x1700 | ('A' + (r * 7 + c) % 26));
+        s.flush();
+        std::vector<uint16_t> before = s.cells;
+        for (int r = 2; r <= 20; ++r) {
+            const int from = r + shift;
+            for (int c = 0; c < VIDEO_COLS; ++c)
+                s.at(r, c) = from >= 2 && from <= 20 ? before[from * VIDEO_COLS + c] : uint16_t(0x1720);
+        }
+        const std::string out = s.flush();
+        EXPECT_NE(out.find("\x1b[3;21r"), std::string::npos) << shift << ": " << out;
+        EXPECT_NE(out.find(shift > 0 ? "\n" : "\x1bM"), std::string::npos) << shift;
+        EXPECT_NE(out.find("\x1b[r"), std::string::npos) << shift;
+        EXPECT_LT(out.size(), size_t(20 * std::abs(shift) + 40)) << shift << ": " << out;
+        EXPECT_EQ(s.shown, s.cells);
+        EXPECT_EQ(s.flush(), "");
+    }
 }
 
 TEST(Cursor, ShownAtItsPlaceOrHidden) {
