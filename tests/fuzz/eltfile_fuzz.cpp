@@ -4,22 +4,15 @@
 
 #include "foundation/lists.h"
 #include "foundation/memory.h"
-#include "records/dblayer.h"
 #include "records/eltfile.h"
-#include "records/flatfile.h"
 #include "fuzz.h"
+#include "records.h"
 
 using namespace korva;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
-    static bool layer = false;
-    if (!layer) {
-        layer = true;
-        load_flatdb(1);
-        db_quiet = 1;
-        init_file(nullptr, nullptr, nullptr, 1);
-    }
+    fuzz::start_records();
     fuzz::put_file("records/fuzz.elt", data, size);
     int16_t fd = -1;
     fuzz::run([&] {

@@ -11,24 +11,18 @@
 #include "foundation/recfile.h"
 #include "menus/listview.h"
 #include "records/dblayer.h"
-#include "records/flatfile.h"
 #include "recordsmith/tblfile.h"
 #include "recordsmith/tblstate.h"
 #include "fuzz.h"
+#include "records.h"
 
 using namespace korva;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
-    static bool layer = false;
-    if (!layer) {
-        layer = true;
-        env_defaults();
-        load_flatdb(1);
-        db_quiet = 1;
-        init_file(nullptr, nullptr, nullptr, 1);
-        lst_release = fld_free;
-    }
+    fuzz::start_records();
+    env_defaults();
+    lst_release = fld_free;
     if (size < 2) return 0;
     size_t elt_size = size_t(data[0] | data[1] << 8);
     if (elt_size > size - 2) elt_size = size - 2;
