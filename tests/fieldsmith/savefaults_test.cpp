@@ -136,7 +136,7 @@ TEST_P(SaveFaults, AFullDiskFailsTheSaveOnceAndKeepsTheFileAndTheChanges) {
         size_limit full(GetParam().limit);
         EXPECT_EQ(save_elt_file(), 0);
     }
-    EXPECT_EQ(pending_keys(), 0);
+    EXPECT_FALSE(key_ready()) << "the critical-error box was not asked";
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("was not saved:\nthe file is larger than the system allows"),
               std::string::npos)

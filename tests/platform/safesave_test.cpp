@@ -179,6 +179,17 @@ TEST_F(SafeSaveFull, AStreamThatFailedToWriteWritesNoMoreAndReportsTheFailureAtC
     dos_save_abort(&s);
 }
 
+// The reason a failed save gives the user, from what the system said.
+TEST(SafeSave, AFullDiskIsNamedAsSuch) {
+    int16_t h = dos_open("/dev/full", DOS_WRONLY);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(dos_write(h, "x", 1), -1);
+    dos_close(h);
+    EXPECT_STREQ(dos_error_reason(), "the disk is full");
+    EXPECT_EQ(dos_open("/no/such/dir/x.tbl", DOS_RDONLY), -1);
+    EXPECT_STREQ(dos_error_reason(), "the file or directory does not exist");
+}
+
 TEST(SafeSave, KeepStartsTheTemporaryWithTheTargetsFirstBytes) {
     temp_dir d("safesave");
     write_bytes(d / "cut.elt", "0123456789tail");

@@ -20,7 +20,7 @@
 #include "menus/listview.h"
 #include "records/eltfile.h"
 #include "recordsmith/tblstate.h"
-#include "platform/console.h"
+#include "platform/dosfile.h"
 #include "recordsmith/table_fixture.h"
 #include "support/sizelimit.h"
 #include "screen/keys.h"
@@ -72,10 +72,19 @@ bytes join(const std::vector<bytes>& parts) {
     return all;
 }
 
+// The critical-error handler's questions, answered with fail.
+int crit_asked = 0;
+int count_crit(const dos_exterr&) {
+    ++crit_asked;
+    return CRIT_FAIL;
+}
+
 class TblFileTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
+        crit_asked = 0;
+        criterr_fn = count_crit;
         lst_release = fld_free;
         fields_built = elements_built = 0;
         tbl_changed = 0;
@@ -107,6 +116,7 @@ protected:
     }
     void TearDown() override {
         close_all();
+        criterr_fn = nullptr;
         lst_release = nullptr;
         TableTest::TearDown();
     }
@@ -265,6 +275,19 @@ TEST_F(TblFileTest, ASaveThatCannotWriteKeepsTheOldFileAndTheTable) {
     EXPECT_NE(boxes.back().find("was not saved"), std::string::npos);
 }
 
+// What an interrupted save of the old kind left beside the table (the new file under its own
+// name, the old one moved aside, half a header) goes at the next save of that table.
+TEST_F(TblFileTest, FilesLeftByAnInterruptedSaveGoAtTheNextSave) {
+    for (const char* f : {"records/shop.tb$", "records/shop.tb~", "src/shop.th$"}) std::ofstream(f) << "torn";
+    std::ofstream("records/other.tb$") << "another table's";
+    fields({make_field({"code", 'A', "10", "X", "", 1, 1, 'U'})});
+    ASSERT_EQ(save_table(1), 1);
+    for (const char* f : {"records/shop.tb$", "records/shop.tb~", "src/shop.th$"})
+        EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    EXPECT_TRUE(std::filesystem::exists("records/other.tb$"));
+    EXPECT_TRUE(std::filesystem::exists("src/shop.th"));
+}
+
 // Table saves under faults: the table (and the header the save writes after it) are each the
 // old file whole or the new file whole after a kill at any point, and a size limit fails the
 // save that meets it with one question and one message, the old file and the table kept.
@@ -331,13 +354,12 @@ TEST_P(TableFaults, AFullDiskFailsTheSaveItMeetsOnceAndKeepsTheOldFile) {
     const int64_t limit = GetParam().limit;
     const bool table_fits = limit >= int64_t(4 * TBLREC_LEN);
     const bool header_fits = limit >= 1 << 20;
-    if (!header_fits) mem_push_key(0x1C0D);  // Enter: the one critical-error question of the failing save
     int saved;
     {
         test::size_limit full(limit);
         saved = save_table(1);
     }
-    EXPECT_EQ(pending_keys(), 0);
+    EXPECT_EQ(crit_asked, header_fits ? 0 : 1) << "one question for the save that fails";
     EXPECT_EQ(saved, table_fits ? 1 : 0);
     if (table_fits) {
         EXPECT_EQ(file_bytes("records/shop.tbl").size(), 4u * TBLREC_LEN);
