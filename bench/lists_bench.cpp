@@ -3,7 +3,6 @@
 // Down and PgDn must not grow with the list; End and Find walk it (to the last record, and from
 // the first record to the one found), so they grow with it by design.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +16,8 @@
 #include "screen/text.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "support/memscreen.h"
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -46,23 +47,13 @@ void setup_rows() {
     lst_ctl.find_lst = find_value;
 }
 
-// The BIOS word of a key code, as the keyboard would give it.
-uint16_t bios_word(int code) {
-    if (code < 256) return static_cast<uint16_t>(code);
-    if (code == K_ESC) return 0x011B;
-    return static_cast<uint16_t>(scan_codes[code - 257] << 8);
-}
+using test::bios_word;
 
 // A started screen and a list of n numbered records in slot 0, browsed from the first record.
 void start_list(int n) {
-    static const std::string home = [] {
-        char tmpl[] = "/tmp/korva-bench-home-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    setenv("HOME", home.c_str(), 1);
-    console_use(backend::memory);
-    mem_reset();
-    reset_mouse_state();
+    static const test::temp_dir home{"bench-home"};
+    setenv("HOME", home.str().c_str(), 1);
+    test::start_memscreen();
     init_screen("Bench");
     lst_release = nullptr;
     table_program = select_mode = define_mode = menu_program = 0;
@@ -105,6 +96,24 @@ void BM_FindLast(benchmark::State& s) {
     find_target = static_cast<int>(s.range(0));
     browse(s, 'F', KEYS_PER_BROWSE);
 }
+
+// A stable sort of n records given in 100 groups in falling order, each group spread over the
+// whole list (an exchange sort would take minutes on 60,000).
+int greater_hundreds(void* a, void* b) { return value(a) / 100 > value(b) / 100; }
+void BM_Sort(benchmark::State& s) {
+    const int n = static_cast<int>(s.range(0));
+    start_list(n);
+    for (auto _ : s) {
+        s.PauseTiming();
+        int i = 0;
+        for (lstnode* node = lst_head()->first; node; node = node->next, ++i)
+            *static_cast<int*>(node->data) = (99 - i % 100) * 100 + i / 100 % 100;
+        s.ResumeTiming();
+        benchmark::DoNotOptimize(lst_sort(greater_hundreds));
+    }
+    stop_list();
+}
+BENCHMARK(BM_Sort)->Arg(1000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 #define LIST_SIZES Arg(1000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Enter)->LIST_SIZES;

@@ -2,7 +2,6 @@
 // delete a thousand, and sort by name. Each benchmark builds its own file in a temporary
 // directory; the layer runs quiet, as in the programs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "records/dblayer.h"
 #include "records/eltfile.h"
 #include "records/flatfile.h"
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -21,12 +21,10 @@ int g_start, g_counter;
 void* gen() { return next_element(g_fd, -2, &g_start, &g_counter, 0); }
 
 struct scratch {
-    std::filesystem::path dir, old;
+    test::temp_dir dir{"bench"};
+    test::cwd_guard cwd;
     scratch() {
-        char tmpl[] = "/tmp/korva-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
-        old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        cwd.enter(dir.path());
         std::filesystem::create_directory("records");
         static bool started = false;
         if (!started) {
@@ -39,8 +37,6 @@ struct scratch {
     }
     ~scratch() {
         lst_free(fld_free);
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
     }
 };
 

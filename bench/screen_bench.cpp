@@ -4,7 +4,6 @@
 // output diff over it, so the bytes are those a flush would write. Each case reports the bytes
 // beside the lower bound: the cells that changed and the UTF-8 bytes of their characters.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +18,8 @@
 #include "screen/text.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "support/memscreen.h"
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -28,14 +29,9 @@ constexpr int SCREEN_CELLS = VIDEO_ROWS * VIDEO_COLS;
 // Memory backend, HOME in an empty folder (the environment file's defaults hold), and the
 // started screen of a program: title line, main window and key bar.
 void start_screen() {
-    static const std::string home = [] {
-        char tmpl[] = "/tmp/korva-bench-home-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    setenv("HOME", home.c_str(), 1);
-    console_use(backend::memory);
-    mem_reset();
-    reset_mouse_state();
+    static const test::temp_dir home{"bench-home"};
+    setenv("HOME", home.str().c_str(), 1);
+    test::start_memscreen();
     init_screen("Bench");
     refresh_w();
 }

@@ -140,7 +140,7 @@ inpfld make_name_field() {
     f.mask = "Cccccccc";
     f.maxlen = ELT_NAME_LEN;
     f.help = 149;
-    f.opts = FO_STAY | 0x40;
+    f.opts = FO_STAY;
     f.pre = caret_home;
     f.check = check_new_name;
     return f;

@@ -55,7 +55,7 @@ inpfld desc_fld = [] {
     f.mask = "IIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
     f.maxlen = 30;
     f.help = 144;
-    f.opts = 0x41;
+    f.opts = FO_STAY;
     f.pre = sel_pre;
     return f;
 }();
@@ -67,7 +67,7 @@ inpfld occ_fld = [] {
     f.maxlen = 2;
     f.help = 157;
     f.kind = FK_NUMERIC;
-    f.opts = 0x43;
+    f.opts = FO_STAY;
     f.pre = sel_pre;
     return f;
 }();
@@ -78,7 +78,7 @@ inpfld key_fld = [] {
     f.mask = "X";
     f.maxlen = 1;
     f.help = 158;
-    f.opts = 0x43;
+    f.opts = FO_STAY;
     f.pre = sel_pre;
     f.check = check_key_type;
     return f;
@@ -363,7 +363,7 @@ void* add_field(int16_t row, void*) {
 void* change_field(int16_t row, void* rec) {
     fldrec* r = R(rec);
     if (!r) return rec;
-    ++zone_level;
+    zone_scope level(zone_scope::keep_key_bar);
     keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, key_labels[LBL_ACCEPT], K_ESC, key_labels[LBL_EXIT], 0);
     int step = 0;
     while (step >= 0 && step <= 2) {
@@ -384,8 +384,6 @@ void* change_field(int16_t row, void* rec) {
     }
     select_w(&main_handle);
     maint_keys();
-    drop_level_regions();
-    --zone_level;
     return rec;
 }
 

@@ -51,7 +51,7 @@ inpfld desc_fld = [] {
     f.mask = "xxxxxxxxxxxxxxxxxxxxxxxxx";
     f.maxlen = 25;
     f.help = 154;
-    f.opts = 0x41;
+    f.opts = FO_STAY;
     f.pre = sel_pre;
     return f;
 }();
@@ -74,7 +74,7 @@ inpfld name_fld = [] {
     f.value = tbl_name;
     f.mask = "Cccccccc";
     f.maxlen = TBL_NAME_LEN;
-    f.opts = 0x43;
+    f.opts = FO_STAY;
     f.pre = sel_pre;
     return f;
 }();

@@ -177,22 +177,21 @@ void substring_window(fldrec* key, const fldrec* field, int slot) {
     if (length < 1 || slot < 0 || slot > 4) return;
     ruler_geom g = ruler_layout(length, lst_row);
 
-    ++zone_level;
-    keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, "Start/End", K_ESC, key_labels[LBL_EXIT], 0);
-    creat_w(g.row, g.col, g.height, g.width);
-    frame_w(frame_style, 5);
-    int c = ruler_col(g.extra);
-    puts_w(2, c, 1, "Key Substring Selection");
-    if (g.extra) puts_w(2, g.extra + 28, 1, "(50 chars/line");
-    hbar_w(3, 1, 5, g.width);
-    print_w(4, c, 2, "%s : length %s", field->name ? field->name : "",
-            field->lentext ? field->lentext : "");
-    putn_w(5, c, 1, std::min(length, RULER_WIDTH), DIGITS);
+    {
+        zone_scope level;
+        keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, "Start/End", K_ESC, key_labels[LBL_EXIT], 0);
+        creat_w(g.row, g.col, g.height, g.width);
+        frame_w(frame_style, 5);
+        int c = ruler_col(g.extra);
+        puts_w(2, c, 1, "Key Substring Selection");
+        if (g.extra) puts_w(2, g.extra + 28, 1, "(50 chars/line");
+        hbar_w(3, 1, 5, g.width);
+        print_w(4, c, 2, "%s : length %s", field->name ? field->name : "",
+                field->lentext ? field->lentext : "");
+        putn_w(5, c, 1, std::min(length, RULER_WIDTH), DIGITS);
 
-    substring_select(key, slot, g);
-
-    drop_regions(zone_level);
-    --zone_level;
+        substring_select(key, slot, g);
+    }
     delete_w();
     segkey_keys();
 }

@@ -52,7 +52,7 @@ inpfld make_field(int col, const char* mask, int len, int help, int (*pre)(inpfl
     f.kind = kind;
     f.editcol = 3;
     f.showcol = 2;
-    f.opts = FO_STAY | 0x40;
+    f.opts = FO_STAY;
     f.pre = pre;
     f.check = check;
     return f;
@@ -106,11 +106,6 @@ void edit_keys(bool choices, bool prev) {
 void list_keys() {
     keys_w(K_F1, key_labels[LBL_HELP], K_F5, "^A^dd", K_F6, "^D^el", K_F7, "^C^hg", K_ESC,
            "e^X^it", 0);
-}
-
-void leave_level() {
-    drop_regions(zone_level);
-    --zone_level;
 }
 
 void set_text(char*& text, const char* s) { fld_set(text, s); }
@@ -300,17 +295,20 @@ int el_mask_step(int16_t row, fldrec* r) {
     return key;
 }
 
-void* el_edit(int16_t row, void* rec) {
-    ++zone_level;
+namespace {
+
+// The steps of one edit, on the edit's own region level; *edited tells whether the steps ran
+// (an element locked elsewhere is given back untouched).
+void* edit_steps(int16_t row, void* rec, bool* edited) {
     auto* r = static_cast<fldrec*>(rec);
     int is_new = 0;
     if (!r) {
         r = fld_make(FLD_ELEMENT);
         is_new = 1;
     } else if (table_program && !el_lock(r)) {
-        leave_level();
         return r;
     }
+    *edited = true;
     int step = 0;
     while (step <= 4) {
         int key = 0;
@@ -327,18 +325,27 @@ void* el_edit(int16_t row, void* rec) {
             if (!is_new) break;
             el_row(row, nullptr);
             fld_free(r);
-            leave_level();
-            list_keys();
             return nullptr;
         } else {
             ++step;
         }
     }
     if (table_program) el_put(r, is_new);
+    return r;
+}
+
+}  // namespace
+
+void* el_edit(int16_t row, void* rec) {
+    bool edited = false;
+    void* r;
+    {
+        zone_scope level;
+        r = edit_steps(row, rec, &edited);
+    }
     // The list's key bar is set after the level is lowered, so that its mouse regions
     // belong to the browse that continues.
-    leave_level();
-    list_keys();
+    if (edited) list_keys();
     return r;
 }
 

@@ -26,5 +26,12 @@ extern int16_t sel_which;
 
 // Sets elt_path from elt_name.
 void set_elt_path();
+// Puts the state back as a program starts: no element file, nothing changed, every element.
+void elt_reset();
+
+// The start-up both host programs share, before their own: help for the program, the record
+// layer started quiet, the list settings of element records (table_program 1 writes through),
+// overtype, and this state reset. Returns 0, or -1 when the record layer cannot start.
+int elt_host_start(const char* program, int16_t table);
 
 }  // namespace korva

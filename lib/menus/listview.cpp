@@ -334,11 +334,11 @@ void key_invoke(browse& b) {
     // browse had comes back with the level, also when the callback registered no region (then
     // dropping the level would leave the floor above the browse's rows).
     const int16_t floor = zone_floor;
-    ++zone_level;
-    hit_floor(zone_level);
-    lst_ctl.inv_lst(lst_row, b.cur->data);
-    drop_regions(zone_level);
-    --zone_level;
+    {
+        zone_scope level;
+        hit_floor(zone_level);
+        lst_ctl.inv_lst(lst_row, b.cur->data);
+    }
     hit_floor(floor);
     // The callback may have built the list anew (the table program reloads its table after
     // defining elements): then the current node is taken again from the top node and the row,
@@ -378,12 +378,7 @@ void key_mouse(browse& b) {
     if (d == 0 && b.key == M_PRESS) push_key(' ');
 }
 
-struct browse_key {
-    int16_t key;
-    void (*act)(browse&);
-};
-
-const browse_key browse_table[] = {
+const key_row<browse> browse_table[] = {
     {' ', key_space},
     {'A', key_add}, {'a', key_add}, {K_F5, key_add},
     {'C', key_change}, {'c', key_change}, {K_ENTER, key_change}, {K_RIGHT, key_change},
@@ -456,7 +451,7 @@ void* browse_lst(lsthead* h) {
 
     int16_t r0, c0, cols, rows;
     geom_w(&r0, &c0, &cols, &rows);
-    ++zone_level;
+    zone_scope level;
     for (int16_t r = lst_ctl.lstrow_1; r <= lst_ctl.lstrow_n; ++r)
         add_region(r0 + r, 1, r0 + r, c0 + lst_ctl.lstcol + 15, 0, r, nullptr);
     browse_keys();
@@ -469,15 +464,9 @@ void* browse_lst(lsthead* h) {
         cursor_shape(CURSOR_HIDDEN);
         b.key = get_key();
         put_w(lst_row, lst_ctl.lstcol, 1, ' ');
-        for (const browse_key& k : browse_table)
-            if (k.key == b.key) {
-                k.act(b);
-                break;
-            }
+        act_on_key(browse_table, b);
         if (!b.done) fix_page(b);
     }
-    drop_regions(zone_level);
-    --zone_level;
     return b.result;
 }
 

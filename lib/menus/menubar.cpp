@@ -308,6 +308,15 @@ int find_hot(const menuitem* items, int n, int k) {
     return -1;
 }
 
+// Whether the key chooses an item: Enter the current one, a hot letter its own (made current).
+bool enter_or_hot(const menuitem* items, int n, int key, int* cur) {
+    if (key == K_ENTER) return true;
+    int i = find_hot(items, n, upper_char(key));
+    if (i < 0) return false;
+    *cur = i;
+    return true;
+}
+
 int wrap(int i, int n) { return ((i % n) + n) % n; }
 
 // Makes the next draw_choices draw every option again.
@@ -320,14 +329,9 @@ void select_bar() {
     if (bar_select && bar_handle) select_w(bar_handle);
 }
 
-void raise_level() {
-    ++zone_level;
+// A menu's regions are its own level, which in one-shot mode is also the hit floor.
+void floor_in_oneshot() {
     if (menu_oneshot) hit_floor(zone_level);
-}
-
-void lower_level() {
-    drop_regions(zone_level);
-    --zone_level;
 }
 
 // The one-shot mode's region over the key bar's F1 entry.
@@ -371,24 +375,191 @@ void menu_mouse(int k, int* cur) {
     if (hit_region(&v, k) && v >= 0) *cur = v;
 }
 
+// One pull_menu: the items and their options, the remembered window, the current item, the
+// key being handled, and how the menu ends: step for Left/Right or a step handed back by a
+// deeper menu, or done with result.
 struct pull_run {
     menuitem* items;
     int n;
     optinfo* opts;
     uint16_t* handle;
     int cur;
+    int16_t close_first, from_bar;
+    int key = 0;
+    int16_t step = 0;
+    bool done = false;
+    int16_t result = 0;
 
-    // Every way out: the window goes, the options are freed, the index is remembered and the
-    // regions of this menu are dropped.
+    // Every way out: the window goes, the options are freed and the index is remembered; the
+    // menu's zone_scope drops its regions.
     void close(bool window = true) {
         if (window) remove_w(handle);
+        drop_opts();
+        items[n].last = static_cast<int16_t>(cur);
+    }
+    void drop_opts() {
         if (opts) {
             free(opts);
             opts = nullptr;
         }
-        items[n].last = static_cast<int16_t>(cur);
-        lower_level();
     }
+    void end(int16_t r) {
+        done = true;
+        result = r;
+    }
+};
+
+void pull_help(pull_run& m) {
+    if (m.items[m.cur].help) show_help(m.items[m.cur].help);
+}
+
+void pull_escape(pull_run& m) {
+    m.close();
+    m.end(0);
+}
+
+void pull_across(pull_run& m) { m.step = m.key == K_LEFT ? -1 : 1; }
+
+void pull_updown(pull_run& m) { m.cur = wrap(m.cur + (m.key == K_UP ? -1 : 1), m.n); }
+
+// In one-shot mode a function key of a menu opened on its own goes back to the caller.
+void pull_fkey(pull_run& m) {
+    if (menu_oneshot && !m.from_bar) {
+        push_key(m.key);
+        m.close();
+        m.end(0);
+    }
+}
+
+void pull_mouse(pull_run& m) { menu_mouse(m.key, &m.cur); }
+
+// The current item chosen: its action runs (after the window has gone for a close-first
+// menu), or its pull-down opens one level deeper.
+void pull_choose(pull_run& m) {
+    flash(m.opts, &m.cur);
+    menuitem& it = m.items[m.cur];
+    if (it.action) {
+        if (m.close_first) {
+            // The window goes before the action, but this menu's region level (and, in
+            // one-shot mode, its hit floor) stays raised until the action has run.
+            remove_w(m.handle);
+            m.drop_opts();
+            cursor_shape(CURSOR_NORMAL);
+            it.action();
+            if (m.from_bar) select_bar();
+            m.close(false);
+            if (menu_oneshot) {
+                if (m.from_bar) push_key(K_ESC);
+                m.end(0);
+                return;
+            }
+            m.end(menu_step);
+            return;
+        }
+        it.action();
+        raise_w(m.handle);
+        if (menu_step != 0) {
+            m.close();
+            m.end(menu_step);
+        }
+    } else if (it.submenu) {
+        if (menu_oneshot) {
+            remove_w(m.handle);
+            m.drop_opts();
+        }
+        ++menu_depth;
+        int16_t r = pull_menu(it.submenu, 1, m.close_first, m.from_bar);
+        select_bar();
+        --menu_depth;
+        if (menu_oneshot) {
+            m.close(false);
+            m.end(menu_step);
+            return;
+        }
+        m.step = r;
+    }
+}
+
+// Enter chooses the current item, a hot letter its own item; other keys do nothing.
+void pull_other(pull_run& m) {
+    if (enter_or_hot(m.items, m.n, m.key, &m.cur)) pull_choose(m);
+}
+
+const key_row<pull_run> pull_table[] = {
+    {'?', pull_help}, {K_F1, pull_help},
+    {K_ESC, pull_escape},
+    {K_LEFT, pull_across}, {K_RIGHT, pull_across},
+    {K_UP, pull_updown}, {K_DOWN, pull_updown},
+    {K_F2, pull_fkey}, {K_F3, pull_fkey}, {K_F4, pull_fkey}, {K_F5, pull_fkey},
+    {K_F6, pull_fkey}, {K_F7, pull_fkey}, {K_F8, pull_fkey}, {K_F9, pull_fkey},
+    {K_F10, pull_fkey},
+    {M_PRESS, pull_mouse}, {M_RELEASE, pull_mouse},
+};
+
+// One bar_menu: the items and their options, the current item, whether its pull-down is
+// open, the key being handled and whether the bar is done.
+struct bar_run {
+    menuitem* items;
+    int n;
+    optinfo* opts;
+    int cur;
+    int16_t esc_ends, close_first;
+    bool open = false;
+    int key = 0;
+    bool done = false;
+};
+
+void bar_next(bar_run& b) { b.cur = wrap(b.cur + 1, b.n); }
+void bar_prev(bar_run& b) { b.cur = wrap(b.cur - 1, b.n); }
+
+void bar_help(bar_run& b) {
+    if (b.items[b.cur].help) show_help(b.items[b.cur].help);
+    select_bar();
+}
+
+void bar_escape(bar_run& b) {
+    bar_select = 0;
+    if (b.esc_ends) b.done = true;
+}
+
+void bar_mouse(bar_run& b) { menu_mouse(b.key, &b.cur); }
+
+// The current item chosen: its action runs and the bar moves on by the step the action set,
+// or its pull-down opens, or an item with neither ends the bar.
+void bar_choose(bar_run& b) {
+    flash(b.opts, &b.cur);
+    menuitem& chosen = b.items[b.cur];
+    if (chosen.action) {
+        if (b.close_first) cursor_shape(CURSOR_NORMAL);
+        chosen.action();
+        if (menu_oneshot) {
+            bar_select = 0;
+            b.done = true;
+            return;
+        }
+        select_bar();
+        bar_select = 1;
+        b.cur = wrap(b.cur + menu_step, b.n);
+        menu_step = 0;
+        forget_choices();
+    } else if (chosen.submenu) {
+        b.open = true;
+    } else {
+        bar_select = 0;
+        b.done = true;
+    }
+}
+
+void bar_other(bar_run& b) {
+    if (enter_or_hot(b.items, b.n, b.key, &b.cur)) bar_choose(b);
+}
+
+const key_row<bar_run> bar_table[] = {
+    {' ', bar_next}, {K_RIGHT, bar_next}, {K_DOWN, bar_next},
+    {K_TAB, bar_prev}, {K_LEFT, bar_prev}, {K_UP, bar_prev},
+    {'?', bar_help}, {K_F1, bar_help},
+    {K_ESC, bar_escape},
+    {M_PRESS, bar_mouse}, {M_RELEASE, bar_mouse},
 };
 
 }  // namespace
@@ -407,8 +578,9 @@ int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16
     width += 2;
 
     pull_run m{items, n, static_cast<optinfo*>(getmem((n + 1) * sizeof(optinfo))),
-               &pull_handles[depth], wrap(items[n].last, n)};
-    raise_level();
+               &pull_handles[depth], wrap(items[n].last, n), close_first, from_bar};
+    zone_scope level;
+    floor_in_oneshot();
     for (int i = 0; i < n; ++i) {
         const menuitem& it = items[i];
         select_bar();
@@ -425,102 +597,30 @@ int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16
     menu_keys(esc_label != 0);
     frame_w(0, 5);
 
-    int16_t step = 0;
-    while (step == 0) {
+    while (m.step == 0) {
         raise_w(m.handle);
         draw_choices(m.opts, &m.cur);
         cursor_shape(CURSOR_HIDDEN);
-        int k = get_key();
-        if (k == '?' || k == K_F1) {
-            if (items[m.cur].help) show_help(items[m.cur].help);
-            continue;
-        }
-        if (k == K_ESC) {
-            m.close();
-            return 0;
-        }
-        if (k == K_LEFT || k == K_RIGHT) {
-            step = k == K_LEFT ? -1 : 1;
-            continue;
-        }
-        if (k == K_UP || k == K_DOWN) {
-            m.cur = wrap(m.cur + (k == K_UP ? -1 : 1), n);
-            continue;
-        }
-        if (k >= K_F2 && k <= K_F10) {
-            if (menu_oneshot && !from_bar) {
-                push_key(k);
-                m.close();
-                return 0;
-            }
-            continue;
-        }
-        if (k == M_PRESS || k == M_RELEASE) {
-            menu_mouse(k, &m.cur);
-            continue;
-        }
-        if (k != K_ENTER) {
-            int i = find_hot(items, n, upper_char(k));
-            if (i < 0) continue;
-            m.cur = i;
-        }
-
-        flash(m.opts, &m.cur);
-        menuitem& it = items[m.cur];
-        if (it.action) {
-            if (close_first) {
-                // The window goes before the action, but this menu's region level (and, in
-                // one-shot mode, its hit floor) stays raised until the action has run.
-                remove_w(m.handle);
-                free(m.opts);
-                m.opts = nullptr;
-                cursor_shape(CURSOR_NORMAL);
-                it.action();
-                if (from_bar) select_bar();
-                m.close(false);
-                if (menu_oneshot) {
-                    if (from_bar) push_key(K_ESC);
-                    return 0;
-                }
-                return menu_step;
-            }
-            it.action();
-            raise_w(m.handle);
-            if (menu_step != 0) {
-                m.close();
-                return menu_step;
-            }
-        } else if (it.submenu) {
-            if (menu_oneshot) {
-                remove_w(m.handle);
-                free(m.opts);
-                m.opts = nullptr;
-            }
-            ++menu_depth;
-            int16_t r = pull_menu(it.submenu, 1, close_first, from_bar);
-            select_bar();
-            --menu_depth;
-            if (menu_oneshot) {
-                m.close(false);
-                return menu_step;
-            }
-            step = r;
-        }
+        m.key = get_key();
+        act_on_key(pull_table, m, pull_other);
+        if (m.done) return m.result;
     }
     m.close();
-    return step;
+    return m.step;
 }
 
 void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first) {
     if (!items) return;
     int n = menu_count(items);
     if (n == 0) return;
-    optinfo* opts = static_cast<optinfo*>(getmem((n + 1) * sizeof(optinfo)));
-    raise_level();
+    bar_run b{items, n, static_cast<optinfo*>(getmem((n + 1) * sizeof(optinfo))),
+              wrap(items[n].last, n), esc_ends, close_first};
+    zone_scope level;
+    floor_in_oneshot();
     bar_select = menu_oneshot;
     for (int i = 0; i < n; ++i) {
         const menuitem& it = items[i];
-        opts[i] = {it.row, it.col, it.label};
+        b.opts[i] = {it.row, it.col, it.label};
         select_bar();
         int16_t r0, c0, cols, rows;
         geom_w(&r0, &c0, &cols, &rows);
@@ -528,96 +628,38 @@ void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first) {
         add_region(r0 + it.row, c0 + it.col, r0 + it.row, c0 + it.col + len - 1, hot_of(it.label),
                    i, nullptr);
     }
-    opts[n] = {items[n].row, items[n].col, nullptr};
+    b.opts[n] = {items[n].row, items[n].col, nullptr};
     oneshot_help_region();
 
-    int cur = wrap(items[n].last, n);
     select_bar();
     menu_keys(esc_ends != 0);
 
-    auto leave = [&] {
-        items[n].last = static_cast<int16_t>(cur);
-        lower_level();
-        free(opts);
-    };
-
-    bool open = false;
-    for (;;) {
+    while (!b.done) {
         clear_mouse_cell();
-        draw_choices(opts, &cur);
-        menuitem& it = items[cur];
-        if (open && it.submenu) {
-            if (!menu_oneshot) flash(opts, &cur);
+        draw_choices(b.opts, &b.cur);
+        menuitem& it = items[b.cur];
+        if (b.open && it.submenu) {
+            if (!menu_oneshot) flash(b.opts, &b.cur);
             int16_t saved = hot_colour;
             hot_colour = 5;
             int16_t r = pull_menu(it.submenu, 1, close_first, 1);
             hot_colour = saved;
             select_bar();
             if (r == 0) {
-                open = false;
+                b.open = false;
             } else {
-                cur = wrap(cur + r, n);
+                b.cur = wrap(b.cur + r, n);
                 menu_step = 0;
             }
             // The pull-down drew its own options: the bar's are drawn whole again.
             forget_choices();
             continue;
         }
-        int k = get_key();
-        if (k == ' ' || k == K_RIGHT || k == K_DOWN) {
-            cur = wrap(cur + 1, n);
-            continue;
-        }
-        if (k == K_TAB || k == K_LEFT || k == K_UP) {
-            cur = wrap(cur - 1, n);
-            continue;
-        }
-        if (k == '?' || k == K_F1) {
-            if (it.help) show_help(it.help);
-            select_bar();
-            continue;
-        }
-        if (k == K_ESC) {
-            bar_select = 0;
-            if (esc_ends) {
-                leave();
-                return;
-            }
-            continue;
-        }
-        if (k == M_PRESS || k == M_RELEASE) {
-            menu_mouse(k, &cur);
-            continue;
-        }
-        if (k != K_ENTER) {
-            int i = find_hot(items, n, upper_char(k));
-            if (i < 0) continue;
-            cur = i;
-        }
-
-        flash(opts, &cur);
-        menuitem& chosen = items[cur];
-        if (chosen.action) {
-            if (close_first) cursor_shape(CURSOR_NORMAL);
-            chosen.action();
-            if (menu_oneshot) {
-                bar_select = 0;
-                leave();
-                return;
-            }
-            select_bar();
-            bar_select = 1;
-            cur = wrap(cur + menu_step, n);
-            menu_step = 0;
-            forget_choices();
-        } else if (chosen.submenu) {
-            open = true;
-        } else {
-            bar_select = 0;
-            leave();
-            return;
-        }
+        b.key = get_key();
+        act_on_key(bar_table, b, bar_other);
     }
+    items[n].last = static_cast<int16_t>(b.cur);
+    free(b.opts);
 }
 
 }  // namespace korva

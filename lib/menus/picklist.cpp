@@ -121,10 +121,164 @@ struct pick {
     }
 
     int page_keys() const { return rows - 3 + ((above && below) ? 0 : 1); }
+
+    // The first item from n on, before stop, whose text starts with the key (a lower-case first
+    // letter counts as upper case); *steps counts the items passed on the way. A key that
+    // starts no text counts the items from n to stop.
+    snode* starting_with(snode* n, snode* stop, int key, int* steps) const {
+        for (*steps = 0; n && n != stop; n = next(n), ++*steps)
+            if (upper_char(static_cast<unsigned char>(st->text(n->data)[0])) == key) return n;
+        return nullptr;
+    }
 };
 
-void upper(int& k) {
-    k = upper_char(k);
+// One pick_items call: the list run, its owner, the key being handled and, once a key ends
+// the list, the handle it returns. A handler that leaves the rows as they were clears redraw.
+struct pick_run {
+    pick& p;
+    uint16_t* owner;
+    int key = 0;
+    bool redraw = true;
+    bool done = false;
+    int16_t result = -1;
+};
+
+void pick_down(pick_run& r) { r.p.down(); }
+void pick_up(pick_run& r) { r.p.up(); }
+
+void pick_pgup(pick_run& r) {
+    pickstate* st = r.p.st;
+    if (st->cur != st->top)
+        st->cur = st->top;
+    else
+        for (int i = r.p.page_keys(); i > 0; --i) push_key(K_UP);
+}
+
+void pick_pgdn(pick_run& r) {
+    pickstate* st = r.p.st;
+    if (st->cur != r.p.shown_last)
+        st->cur = r.p.shown_last;
+    else
+        for (int i = r.p.page_keys(); i > 0; --i) push_key(K_DOWN);
+}
+
+void pick_home(pick_run& r) { r.p.st->top = r.p.st->cur = r.p.first; }
+
+void pick_end(pick_run& r) {
+    pick& p = r.p;
+    p.st->cur = p.last;
+    snode* t = p.last;
+    for (int i = 0; i < p.rows - 1; ++i) {
+        snode* q = p.prev(t);
+        if (!q) break;
+        t = q;
+    }
+    if (t != p.first) t = p.next(t);
+    p.st->top = t;
+}
+
+// Space marks or unmarks the current item in multi mode; a failed mark ends the list with -1.
+void pick_mark(pick_run& r) {
+    pickstate* st = r.p.st;
+    if (!st->multi) {
+        r.redraw = false;
+        return;
+    }
+    void* item = st->cur->data;
+    if (slist_find(st->sel, &item))
+        slist_del(st->sel);
+    else if (slist_add(st->sel, &item, 1) < 0)
+        r.done = true;
+}
+
+// Enter takes the current item in single mode; the list ends once the selection holds anything.
+void pick_accept(pick_run& r) {
+    pickstate* st = r.p.st;
+    if (!st->multi) {
+        void* item = st->cur->data;
+        if (slist_add(st->sel, &item, 1) < 0) {
+            r.done = true;
+            return;
+        }
+    }
+    if (slist_get(st->sel, 0, 0)) {
+        r.p.draw(true);
+        r.result = st->sel;
+        if (!st->multi) st->sel = -1;
+        r.done = true;
+    }
+}
+
+void pick_escape(pick_run& r) {
+    slist_free(r.p.st->sel);
+    r.p.st->sel = -1;
+    r.done = true;
+}
+
+void pick_help(pick_run& r) {
+    show_help(static_cast<int16_t>(r.p.help));
+    select_w(r.owner);
+}
+
+// A release on a marker row scrolls; on an item row the item becomes current and a release
+// chooses it.
+void pick_mouse(pick_run& r) {
+    pick& p = r.p;
+    const int k = r.key;
+    if (k == M_PRESS && !mouse_in_w()) {
+        r.redraw = false;
+        return;
+    }
+    int16_t v = -1;
+    if (!hit_region(&v, k) || v < 1 || v > p.rows || mouse_row == scr_rows) return;
+    if (v == 1 && p.above) {
+        if (k == M_RELEASE) push_key(K_UP);
+    } else if (v == p.rows && p.below) {
+        if (k == M_RELEASE) push_key(K_DOWN);
+    } else {
+        snode* n = p.st->top;
+        for (int i = v - 1 - (p.above ? 1 : 0); i > 0 && n; --i) n = p.next(n);
+        if (n) p.st->cur = n;
+        if (k == M_RELEASE) push_key(p.st->multi ? int{' '} : int{K_ENTER});
+    }
+}
+
+// A letter or digit goes to the next item after the current one that starts with it, wrapping
+// round to the first item, by pushing Down or Up keys so that the scrolling rules apply.
+void pick_letter(pick_run& r) {
+    pick& p = r.p;
+    snode* cur = p.st->cur;
+    int steps = 0;
+    bool forwards = true;
+    snode* found = p.starting_with(p.next(cur), nullptr, r.key, &steps);
+    if (found) {
+        ++steps;
+    } else {
+        forwards = false;
+        found = p.starting_with(p.first, cur, r.key, &steps);
+        if (found) p.starting_with(found, cur, -1, &steps);
+    }
+    if (!found) {
+        r.redraw = false;
+        return;
+    }
+    for (int i = 0; i < steps; ++i) push_key(forwards ? K_DOWN : K_UP);
+}
+
+const key_row<pick_run> pick_table[] = {
+    {K_DOWN, pick_down}, {K_UP, pick_up}, {K_PGUP, pick_pgup}, {K_PGDN, pick_pgdn},
+    {K_HOME, pick_home}, {K_END, pick_end},
+    {' ', pick_mark}, {K_ENTER, pick_accept}, {K_ESC, pick_escape},
+    {'?', pick_help}, {K_F1, pick_help},
+    {M_PRESS, pick_mouse}, {M_RELEASE, pick_mouse},
+};
+
+// Letters and digits search; any other key the table does not name leaves the rows as they are.
+void pick_other(pick_run& r) {
+    if ((r.key >= 'A' && r.key <= 'Z') || (r.key >= '0' && r.key <= '9'))
+        pick_letter(r);
+    else
+        r.redraw = false;
 }
 
 }  // namespace
@@ -156,13 +310,6 @@ int pick_free(uint16_t* owner) {
     return -1;
 }
 
-void* pick_step(int16_t list, int backwards, pick_textfn text) {
-    for (;;) {
-        void* item = backwards ? slist_prev(list) : slist_next(list);
-        if (!item || text(item)) return item;
-    }
-}
-
 void pick_row(int row, int col, int width, const pickstate* st, const void* item, int current,
               int final) {
     if (!item) {
@@ -190,13 +337,7 @@ int16_t pick_cmp(const void* a, const void* b) {
 }
 
 void pick_zones(int row, int col, int rows, int width) {
-    ++zone_level;
     for (int i = 0; i < rows; ++i) add_region(row + i, col + 1, row + i, col + width - 1, 0, i + 1, nullptr);
-}
-
-void pick_unzone() {
-    drop_regions(zone_level);
-    --zone_level;
 }
 
 int16_t pick_items(int row, int col, int rows, int width, uint16_t* owner, int16_t list,
@@ -253,6 +394,7 @@ int16_t pick_items(int row, int col, int rows, int width, uint16_t* owner, int16
 
     int16_t r0, c0, cols, wrows;
     geom_w(&r0, &c0, &cols, &wrows);
+    zone_scope level;
     pick_zones(r0 + row, c0 + col - 1, p.rows, width);
     if (st->multi)
         keys_w(K_F1, key_labels[LBL_HELP], ' ', key_labels[LBL_SELECT], K_ENTER,
@@ -261,128 +403,19 @@ int16_t pick_items(int row, int col, int rows, int width, uint16_t* owner, int16
         keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, key_labels[LBL_SELECT], K_ESC,
                key_labels[LBL_EXIT], 0);
 
-    int16_t result = -1;
-    bool redraw = true;
-    for (;;) {
-        if (redraw) p.draw(false);
+    pick_run r{p, owner};
+    while (!r.done) {
+        if (r.redraw) p.draw(false);
         p.layout();
-        redraw = true;
+        r.redraw = true;
         int k = get_key();
         lastkey = k;
         for (int e : enter_keys)
             if (k == e) k = K_ENTER;
-        upper(k);
-
-        if (k == K_DOWN) {
-            p.down();
-        } else if (k == K_UP) {
-            p.up();
-        } else if (k == K_PGUP) {
-            if (st->cur != st->top)
-                st->cur = st->top;
-            else
-                for (int i = p.page_keys(); i > 0; --i) push_key(K_UP);
-        } else if (k == K_PGDN) {
-            if (st->cur != p.shown_last)
-                st->cur = p.shown_last;
-            else
-                for (int i = p.page_keys(); i > 0; --i) push_key(K_DOWN);
-        } else if (k == K_HOME) {
-            st->top = st->cur = p.first;
-        } else if (k == K_END) {
-            st->cur = p.last;
-            snode* t = p.last;
-            for (int i = 0; i < p.rows - 1; ++i) {
-                snode* q = p.prev(t);
-                if (!q) break;
-                t = q;
-            }
-            if (t != p.first) t = p.next(t);
-            st->top = t;
-        } else if (k == ' ') {
-            if (!st->multi) {
-                redraw = false;
-                continue;
-            }
-            void* item = st->cur->data;
-            if (slist_find(st->sel, &item)) {
-                slist_del(st->sel);
-            } else if (slist_add(st->sel, &item, 1) < 0) {
-                break;
-            }
-        } else if (k == K_ENTER) {
-            if (!st->multi) {
-                void* item = st->cur->data;
-                if (slist_add(st->sel, &item, 1) < 0) break;
-            }
-            if (slist_get(st->sel, 0, 0)) {
-                p.draw(true);
-                result = st->sel;
-                if (!st->multi) st->sel = -1;
-                break;
-            }
-        } else if (k == K_ESC) {
-            slist_free(st->sel);
-            st->sel = -1;
-            break;
-        } else if (k == '?' || k == K_F1) {
-            show_help(static_cast<int16_t>(help));
-            select_w(owner);
-        } else if (k == M_PRESS || k == M_RELEASE) {
-            if (k == M_PRESS && !mouse_in_w()) {
-                redraw = false;
-                continue;
-            }
-            int16_t v = -1;
-            if (!hit_region(&v, k) || v < 1 || v > p.rows || mouse_row == scr_rows) continue;
-            if (v == 1 && p.above) {
-                if (k == M_RELEASE) push_key(K_UP);
-            } else if (v == p.rows && p.below) {
-                if (k == M_RELEASE) push_key(K_DOWN);
-            } else {
-                snode* n = st->top;
-                for (int i = v - 1 - (p.above ? 1 : 0); i > 0 && n; --i) n = p.next(n);
-                if (n) st->cur = n;
-                if (k == M_RELEASE) push_key(st->multi ? int{' '} : int{K_ENTER});
-            }
-        } else if ((k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9')) {
-            // The next item after the current one that starts with the key, wrapping round.
-            int dist = 0;
-            snode* found = nullptr;
-            bool forwards = true;
-            for (snode* n = p.next(st->cur); n; n = p.next(n)) {
-                ++dist;
-                int c = static_cast<unsigned char>(st->text(n->data)[0]);
-                upper(c);
-                if (c == k) {
-                    found = n;
-                    break;
-                }
-            }
-            if (!found) {
-                forwards = false;
-                dist = 0;
-                for (snode* n = p.first; n && n != st->cur; n = p.next(n)) {
-                    int c = static_cast<unsigned char>(st->text(n->data)[0]);
-                    upper(c);
-                    if (c == k) {
-                        found = n;
-                        break;
-                    }
-                }
-                if (found)
-                    for (snode* n = found; n != st->cur; n = p.next(n)) ++dist;
-            }
-            if (found)
-                for (int i = 0; i < dist; ++i) push_key(forwards ? K_DOWN : K_UP);
-            else
-                redraw = false;
-        } else {
-            redraw = false;
-        }
+        r.key = upper_char(k);
+        act_on_key(pick_table, r, pick_other);
     }
-    pick_unzone();
-    return result;
+    return r.result;
 }
 
 }  // namespace korva

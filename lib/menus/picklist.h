@@ -34,11 +34,11 @@ int16_t pick_items(int row, int col, int rows, int width, uint16_t* owner, int16
 
 pickstate* pick_state(uint16_t* owner);
 int pick_free(uint16_t* owner);
-void* pick_step(int16_t list, int backwards, pick_textfn text);
 void pick_row(int row, int col, int width, const pickstate* st, const void* item, int current,
               int final);
 int16_t pick_cmp(const void* a, const void* b);
+// One region per row (screen row row + i, columns col + 1 .. col + width - 1, value i + 1) on
+// the current region level; the caller's zone_scope drops them.
 void pick_zones(int row, int col, int rows, int width);
-void pick_unzone();
 
 }  // namespace korva

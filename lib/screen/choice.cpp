@@ -110,16 +110,87 @@ int move_horizontal(const optinfo* opts, int n, int c, int dir) {
     return best >= 0 ? best : far;
 }
 
-void leave_level() {
-    drop_regions(zone_level);
-    --zone_level;
-}
-
 void flash(optinfo* opts, int* current) {
     hot_current = 1;
     draw_choices(opts, current);
     hot_current = 0;
 }
+
+// One get_choice: the options, the current one, the key being handled and, once a key ends
+// the choice, what it returns.
+struct choice_run {
+    optinfo* opts;
+    int n;
+    int cur;
+    int help;
+    int key = 0;
+    bool done = false;
+    int result = -1;
+
+    // The choice ends on the current option, shown once in the hot colour.
+    void choose() {
+        flash(opts, &cur);
+        done = true;
+        result = cur;
+    }
+};
+
+void choice_mouse(choice_run& c) {
+    if (mouse_in_w()) {
+        int16_t v = static_cast<int16_t>(c.cur);
+        if (hit_region(&v, c.key)) {
+            c.cur = v;
+            draw_choices(c.opts, &c.cur);
+        }
+    } else {
+        int16_t ignored = 0;
+        hit_region(&ignored, c.key);
+    }
+}
+
+// Space chooses an option marked with '~' and otherwise moves right.
+void choice_space(choice_run& c) {
+    if (c.opts[c.cur].label[0] == '~') {
+        lastkey = K_ENTER;
+        c.choose();
+        return;
+    }
+    c.cur = move_horizontal(c.opts, c.n, c.cur, 1);
+    draw_choices(c.opts, &c.cur);
+}
+
+void choice_across(choice_run& c) {
+    c.cur = move_horizontal(c.opts, c.n, c.cur, c.key == K_LEFT ? -1 : 1);
+    draw_choices(c.opts, &c.cur);
+}
+
+void choice_upright(choice_run& c) {
+    c.cur = move_vertical(c.opts, c.n, c.cur, c.key == K_UP ? -1 : 1);
+    draw_choices(c.opts, &c.cur);
+}
+
+void choice_help(choice_run& c) { show_help(static_cast<int16_t>(c.help)); }
+
+void choice_leave(choice_run& c) {
+    lastkey = c.key;
+    c.done = true;
+    c.result = -1;
+}
+
+void choice_accept(choice_run& c) {
+    lastkey = c.key;
+    c.choose();
+}
+
+const key_row<choice_run> choice_table[] = {
+    {M_PRESS, choice_mouse}, {M_RELEASE, choice_mouse},
+    {' ', choice_space},
+    {K_LEFT, choice_across}, {K_RIGHT, choice_across},
+    {K_UP, choice_upright}, {K_DOWN, choice_upright},
+    {K_F1, choice_help}, {'?', choice_help},
+    {K_ESC, choice_leave}, {K_TAB, choice_leave},
+    {K_ENTER, choice_accept},
+};
 
 }  // namespace
 
@@ -182,86 +253,36 @@ void mark_choice(optinfo* opts, int* current) {
 
 int get_choice(optinfo* opts, int start, int help) {
     lastkey = 0;
-    ++zone_level;
-    int n = count(opts);
-    int cur = start;
-    draw_choices(opts, &cur);
+    zone_scope level;
+    choice_run c{opts, count(opts), start, help};
+    draw_choices(opts, &c.cur);
     if (help == -1)
         keys_w(K_ENTER, key_labels[LBL_ACCEPT], 0);
     else
         keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, key_labels[LBL_ACCEPT], K_ESC,
                key_labels[LBL_EXIT], 0);
     for (;;) {
-        int k = get_key();
-        k = upper_char(k);
+        c.key = upper_char(get_key());
+        // The options' regions are registered while looking for the hot letter, so that a
+        // click finds them; a hot letter chooses its option at once.
         int16_t row0, col0, cols, rows;
         geom_w(&row0, &col0, &cols, &rows);
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < c.n; ++i) {
             const optinfo& o = opts[i];
             int len = static_cast<int>(strlen(shown(o)));
             int hot = hot_letter(o.label, nullptr);
             add_region(row0 + o.row, col0 + o.col, row0 + o.row, col0 + o.col + len - 1, hot, i,
                        nullptr);
-            if (k == hot) {
-                cur = i;
-                flash(opts, &cur);
-                leave_level();
+            if (c.key == hot) {
+                c.cur = i;
+                flash(opts, &c.cur);
                 lastkey = K_ENTER;
                 return i;
             }
         }
-        if (n == 0 && k != K_ESC && k != K_TAB) continue;
-        switch (k) {
-            case M_PRESS:
-            case M_RELEASE:
-                if (mouse_in_w()) {
-                    int16_t v = static_cast<int16_t>(cur);
-                    if (hit_region(&v, k)) {
-                        cur = v;
-                        draw_choices(opts, &cur);
-                    }
-                } else {
-                    int16_t ignored = 0;
-                    hit_region(&ignored, k);
-                }
-                break;
-            case ' ':
-                if (opts[cur].label[0] == '~') {
-                    lastkey = K_ENTER;
-                    flash(opts, &cur);
-                    leave_level();
-                    return cur;
-                }
-                cur = move_horizontal(opts, n, cur, 1);
-                draw_choices(opts, &cur);
-                break;
-            case K_LEFT:
-            case K_RIGHT:
-                cur = move_horizontal(opts, n, cur, k == K_LEFT ? -1 : 1);
-                draw_choices(opts, &cur);
-                break;
-            case K_UP:
-            case K_DOWN:
-                cur = move_vertical(opts, n, cur, k == K_UP ? -1 : 1);
-                draw_choices(opts, &cur);
-                break;
-            case K_F1:
-            case '?':
-                show_help(static_cast<int16_t>(help));
-                break;
-            case K_ESC:
-            case K_TAB:
-                lastkey = k;
-                leave_level();
-                return -1;
-            case K_ENTER:
-                lastkey = k;
-                flash(opts, &cur);
-                leave_level();
-                return cur;
-            default:
-                break;
-        }
+        if (c.n == 0 && c.key != K_ESC && c.key != K_TAB) continue;
+        act_on_key(choice_table, c);
+        if (c.done) return c.result;
     }
 }
 

@@ -10,7 +10,8 @@
 
 namespace korva {
 
-// Option bits of inpfld.opts.
+// Option bits of inpfld.opts: every bit a field reads. (The dialogs once also set 0x02 and
+// 0x40, which nothing reads; they are no longer written.)
 constexpr int16_t FO_STAY = 0x01;      // stay in the field when it is full
 constexpr int16_t FO_PAST = 0x08;      // leave when a character is typed past the last position
 constexpr int16_t FO_HOMEEND = 0x20;   // K_HOME and K_END leave the field

@@ -3,6 +3,7 @@
 // input, refreshing the screen and polling the mouse first) and the key bar of a window.
 // Mouse events become keys in mouse.cpp; the remap table is filled by read_env.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace korva {
@@ -65,5 +66,25 @@ struct keyentry {
     const char* label;
 };
 void keys_list(const keyentry* entries, int n);
+
+// A key loop's table: rows of a key and its handler, walked by act_on_key. The run carries the
+// key being handled and whatever its handlers share.
+template <typename Run>
+struct key_row {
+    int16_t key;
+    void (*act)(Run&);
+};
+
+// The step of a key loop: the row whose key is run.key runs its handler, and a key the table
+// does not name goes to other (when given).
+template <typename Run, size_t N>
+void act_on_key(const key_row<Run> (&table)[N], Run& run, void (*other)(Run&) = nullptr) {
+    for (const key_row<Run>& row : table)
+        if (row.key == run.key) {
+            row.act(run);
+            return;
+        }
+    if (other) other(run);
+}
 
 }  // namespace korva

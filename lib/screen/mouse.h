@@ -52,11 +52,17 @@ int hit_region(int16_t* value, int key);
 
 // The region level of one modal loop: raises zone_level when made and, on every way out of the
 // loop (early returns included), drops that level's regions and lowers the level again.
+// A loop whose key bar must outlast it (the browse it returns to repaints no bar) keeps the
+// first run of the level's key-bar regions: zone_scope level(zone_scope::keep_key_bar).
 class zone_scope {
 public:
-    zone_scope() : level_(++zone_level) {}
+    enum keep { keep_nothing, keep_key_bar };
+    explicit zone_scope(keep k = keep_nothing) : level_(++zone_level), keep_(k) {}
     ~zone_scope() {
-        drop_regions(zone_level);
+        if (keep_ == keep_key_bar)
+            drop_level_regions();
+        else
+            drop_regions(zone_level);
         --zone_level;
     }
     zone_scope(const zone_scope&) = delete;
@@ -65,6 +71,7 @@ public:
 
 private:
     int16_t level_;
+    keep keep_;
 };
 
 // Forgets the cell of the last press, so that the next press there is new (the menu bar

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "support/tempdir.h"
 
 namespace korva::e2e {
 namespace {
@@ -56,10 +57,7 @@ std::string element_file(const std::vector<element>& elements) {
     return bytes;
 }
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string file_bytes(const std::string& path) { return test::read_bytes(path); }
 
 bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
@@ -92,7 +90,7 @@ public:
         ASSERT_TRUE(s.wait_text("CUST")) << s.screen_text();
         s.send(keys::enter);
         ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
-        s.settle(200);
+        s.idle();
     }
 
     // The element names of the list rows shown, top to bottom.
@@ -108,11 +106,7 @@ public:
 
     // Reads output until the list shows these names; false at the deadline.
     bool wait_names(const std::vector<std::string>& want, int timeout_ms = 3000) {
-        for (int waited = 0; waited < timeout_ms; waited += 50) {
-            if (names() == want) return true;
-            s.settle(50);
-        }
-        return names() == want;
+        return s.wait_until([&] { return names() == want; }, timeout_ms);
     }
 
     launcher_stub stub;
@@ -136,11 +130,11 @@ TEST(Fieldsmith, EscClosesTheStartUpPullDownAndTheBarStaysActive) {
     session s(fieldsmith_in_project(), 24, 80, {stub.path_entry()});
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
     s.send(keys::esc);
-    s.settle(300);
+    s.idle();
     EXPECT_EQ(s.screen_text().find("Open ..."), std::string::npos) << s.screen_text();
     s.send(keys::esc);  // on the bar itself: nothing happens
-    s.settle(300);
-    EXPECT_EQ(s.wait_exit(100), -1);
+    s.idle();
+    EXPECT_EQ(s.wait_exit(0), -1);
     EXPECT_TRUE(s.wait_text("Maintenance")) << s.screen_text();
     s.send("F");
     EXPECT_TRUE(s.wait_text("Open ...")) << s.screen_text();
@@ -158,12 +152,12 @@ TEST(Fieldsmith, NewRefusesAReservedWordAndTakesTheNextName) {
     ASSERT_TRUE(s.wait_text("is reserved")) << s.screen_text();
     EXPECT_EQ(s.screen_text().find("create it ?"), std::string::npos);
     s.send(keys::enter);
-    s.settle(200);
+    s.idle();
     s.send("orders" + keys::enter);
     ASSERT_TRUE(s.wait_text("create it ?")) << s.screen_text();
     s.send("Y");
     ASSERT_TRUE(s.wait_text("orders.elt")) << s.screen_text();
-    s.settle(200);
+    s.idle();
     EXPECT_TRUE(exists(s.folder() + "/records/orders.elt"));
     EXPECT_FALSE(exists(s.folder() + "/records/int.elt"));
 }
@@ -181,25 +175,25 @@ TEST(Fieldsmith, NewAddSaveAndExitToTheLauncher) {
 
     // The bar has moved on to Maintenance: Enter opens the element dialog on the empty list.
     s.send(keys::enter);
-    s.settle(200);
+    s.idle();
     s.send("custno" + keys::enter);
-    s.settle(100);
+    s.idle();
     s.send(keys::enter);  // the description becomes the name
-    s.settle(100);
+    s.idle();
     s.send("N" + keys::enter);
     ASSERT_TRUE(s.wait_text("z,zzz,zz9.99")) << s.screen_text();
     s.send(keys::enter);
-    s.settle(200);
+    s.idle();
     s.send(keys::esc);  // no second element
-    s.settle(200);
+    s.idle();
 
     s.send("F");
     ASSERT_TRUE(s.wait_text("Save")) << s.screen_text();
     s.send("S");
-    s.settle(500);
+    s.idle();
 
-    std::ifstream in(s.folder() + "/records/cust.elt", std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string file = file_bytes(s.folder() + "/records/cust.elt");
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
     ASSERT_EQ(bytes.size(), 138u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[0])), "custno");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[11])), "custno");
@@ -209,7 +203,7 @@ TEST(Fieldsmith, NewAddSaveAndExitToTheLauncher) {
     EXPECT_EQ(bytes[132], 1);
 
     s.send("F");
-    s.settle(200);
+    s.idle();
     s.send("X");
     ASSERT_TRUE(s.wait_text("Exit Element Definition ?")) << s.screen_text();
     s.send("Y");
@@ -238,10 +232,10 @@ TEST(Fieldsmith, SaveAsWritesTheListIntoANewFileNumberedFromOne) {
     p.s.send(keys::enter);  // the name of the file already there
     ASSERT_TRUE(p.s.wait_text("Element file cust already exists")) << p.s.screen_text();
     p.s.send(keys::enter);
-    p.s.settle(200);
+    p.s.idle();
     p.s.send("cust2" + keys::enter);
     ASSERT_TRUE(p.s.wait_text("cust2.elt")) << p.s.screen_text();
-    p.s.settle(300);
+    p.s.idle();
 
     using id_list = std::vector<std::pair<std::string, int32_t>>;
     EXPECT_EQ(names_and_ids(p.records() + "/cust2.elt"), (id_list{{"custno", 1}, {"cname", 2}, {"qty", 3}}));
@@ -260,7 +254,7 @@ TEST(Fieldsmith, CopyRenameAndDeleteActOnTheElementFiles) {
     p.s.send(keys::enter);
     ASSERT_TRUE(p.s.wait_text("Copy:  CUST")) << p.s.screen_text();
     p.s.send("backup" + keys::enter);
-    p.s.settle(300);
+    p.s.idle();
     ASSERT_TRUE(exists(p.records() + "/backup.elt")) << p.s.screen_text();
     EXPECT_EQ(file_bytes(p.records() + "/backup.elt"), bytes);
 
@@ -269,7 +263,7 @@ TEST(Fieldsmith, CopyRenameAndDeleteActOnTheElementFiles) {
     p.s.send(keys::enter);  // BACKUP sorts first
     ASSERT_TRUE(p.s.wait_text("Rename:  BACKUP")) << p.s.screen_text();
     p.s.send("archive" + keys::enter);
-    p.s.settle(300);
+    p.s.idle();
     EXPECT_FALSE(exists(p.records() + "/backup.elt"));
     ASSERT_TRUE(exists(p.records() + "/archive.elt")) << p.s.screen_text();
     EXPECT_EQ(file_bytes(p.records() + "/archive.elt"), bytes);
@@ -277,7 +271,7 @@ TEST(Fieldsmith, CopyRenameAndDeleteActOnTheElementFiles) {
     p.s.send("D");
     ASSERT_TRUE(p.s.wait_text("ARCHIVE")) << p.s.screen_text();
     p.s.send(" " + keys::enter);  // ARCHIVE marked and accepted
-    p.s.settle(300);
+    p.s.idle();
     EXPECT_FALSE(exists(p.records() + "/archive.elt")) << p.s.screen_text();
     EXPECT_EQ(file_bytes(cust), bytes);
 }
@@ -304,7 +298,7 @@ TEST(Fieldsmith, LoadsTheElementsOfOneTypeOrOfALengthRange) {
     p.s.send("L");
     ASSERT_TRUE(p.s.wait_text("High :")) << p.s.screen_text();
     p.s.send("5" + keys::del + keys::del + keys::enter);
-    p.s.settle(100);
+    p.s.idle();
     p.s.send("10" + keys::del + keys::enter);
     // A memo's length text "1K" counts as 1 here.
     EXPECT_TRUE(p.wait_names({"custno", "code", "amount"})) << p.s.screen_text();
@@ -342,7 +336,7 @@ TEST(Fieldsmith, SortsByNameTypeAndLengthInBothOrders) {
     // Sorting is no change: leaving asks only whether to exit. (Esc and a letter sent together
     // are Alt and the letter.)
     p.s.send(keys::esc);
-    p.s.settle(100);
+    p.s.idle();
     p.s.send("F");
     ASSERT_TRUE(p.s.wait_text("eXit")) << p.s.screen_text();
     p.s.send("X");
@@ -356,18 +350,18 @@ TEST(Fieldsmith, ExitWithChangesAsksToSaveCancelStaysYesSavesAndLeaves) {
     p.s.send(keys::enter);
     ASSERT_TRUE(p.s.wait_text("F6 Del")) << p.s.screen_text();
     p.s.send("D");
-    p.s.settle(100);
+    p.s.idle();
     p.s.send(keys::esc);
-    p.s.settle(100);
+    p.s.idle();
     p.s.send("F");
     ASSERT_TRUE(p.s.wait_text("eXit")) << p.s.screen_text();
     p.s.send("X");
     ASSERT_TRUE(p.s.wait_text("Save Changes ?")) << p.s.screen_text();
     EXPECT_TRUE(p.s.wait_text("Yes  No  Cancel")) << p.s.screen_text();
     p.s.send("C");
-    p.s.settle(300);
+    p.s.idle();
     EXPECT_EQ(p.s.screen_text().find("Save Changes ?"), std::string::npos) << p.s.screen_text();
-    EXPECT_EQ(p.s.wait_exit(100), -1);  // still running
+    EXPECT_EQ(p.s.wait_exit(0), -1);  // still running
     EXPECT_EQ(file_bytes(p.records() + "/cust.elt")[136], 0);
 
     p.s.send("X");
@@ -392,9 +386,9 @@ TEST(Fieldsmith, ExitWithoutChangesAsksToExitAndNoStays) {
     p.s.send("X");
     ASSERT_TRUE(p.s.wait_text("Exit Element Definition ?")) << p.s.screen_text();
     p.s.send("N");
-    p.s.settle(300);
+    p.s.idle();
     EXPECT_EQ(p.s.screen_text().find("Exit Element Definition ?"), std::string::npos);
-    EXPECT_EQ(p.s.wait_exit(100), -1);
+    EXPECT_EQ(p.s.wait_exit(0), -1);
 
     p.s.send("X");
     ASSERT_TRUE(p.s.wait_text("Exit Element Definition ?")) << p.s.screen_text();
@@ -410,7 +404,7 @@ TEST(Fieldsmith, MouseOpensAFileAndSortsIt) {
     // Screen rows and columns here are 1-based, as the terminal reports them.
     p.s.click(4, 5);  // "Open ..." of the File pull-down
     ASSERT_TRUE(p.s.wait_text("CUST")) << p.s.screen_text();
-    p.s.settle(100);
+    p.s.idle();
     p.s.click(6, 12);  // CUST in the chooser
     ASSERT_TRUE(p.s.wait_text("cust.elt")) << p.s.screen_text();
     ASSERT_TRUE(p.wait_names({"custno", "cname", "qty"})) << p.s.screen_text();

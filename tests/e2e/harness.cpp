@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -82,10 +83,6 @@ int session::on_termprop(int prop, void* val, void* user) {
 
 session::session(std::vector<std::string> argv, int rows, int cols, std::vector<std::string> extra_env)
     : rows_(rows), cols_(cols) {
-    char tmpl[] = "/tmp/korva-e2e-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-    dir_ = tmpl;
-
     winsize ws{};
     ws.ws_row = uint16_t(rows);
     ws.ws_col = uint16_t(cols);
@@ -156,8 +153,6 @@ session::~session() {
     if (vt_) vterm_free(vt_);
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 void session::pump(int timeout_ms) {
@@ -221,28 +216,86 @@ void session::settle(int ms) {
     idle();
 }
 
+namespace {
+
+// What the program is doing, as /proc tells: ended, blocked waiting for input with no time
+// limit (poll with a negative timeout, ppoll without one: get_key's wait), or anything else
+// (running, or waiting with a limit such as the short wait that tells a lone Esc). Where the
+// system does not show a process's system call, sleeping counts as waiting for input.
+enum class doing { ended, waiting_for_input, busy };
+
+doing what_it_does(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    char state = 'Z';  // gone counts as ended
+    if (FILE* f = std::fopen((proc + "/stat").c_str(), "r")) {
+        char line[512] = {};
+        if (std::fgets(line, sizeof line, f)) {
+            const char* close = std::strrchr(line, ')');
+            if (close && close[1] == ' ') state = close[2];
+        }
+        std::fclose(f);
+    }
+    if (state == 'Z' || state == 'X') return doing::ended;
+    if (state != 'S') return doing::busy;
+    long nr = -1;
+    unsigned long long a1 = 0, a2 = 0, a3 = 0;
+    FILE* f = std::fopen((proc + "/syscall").c_str(), "r");
+    if (!f) return doing::waiting_for_input;  // the system hides it: sleeping must do
+    if (std::fscanf(f, "%ld %llx %llx %llx", &nr, &a1, &a2, &a3) < 4) nr = -1;
+    std::fclose(f);
+#ifdef SYS_poll
+    if (nr == SYS_poll) return int(a3) < 0 ? doing::waiting_for_input : doing::busy;
+#endif
+#ifdef SYS_ppoll
+    if (nr == SYS_ppoll) return a3 == 0 ? doing::waiting_for_input : doing::busy;
+#endif
+    return doing::busy;
+}
+
+}  // namespace
+
 bool session::idle(int timeout_ms) {
     const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    // Idle twice running, with every key read and nothing more written in between: the keys
+    // have had their effect and the screen shows it.
     int quiet = 0;
-    while (quiet < 3) {
-        if (exited_ || ms_left(deadline) == 0) return exited_;
-        pump(10);
+    while (quiet < 2) {
+        if (exited_) return true;
+        const size_t seen = out_.size();
         int pending = 0;
         if (ioctl(slave_, FIONREAD, &pending) != 0) pending = 0;
-        // The third field of /proc/<pid>/stat is the state: S while it sleeps waiting for input.
-        char state = 'Z';  // gone counts as ended
-        if (FILE* f = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r")) {
-            char line[512] = {};
-            if (std::fgets(line, sizeof line, f)) {
-                const char* close = std::strrchr(line, ')');
-                if (close && close[1] == ' ') state = close[2];
-            }
-            std::fclose(f);
+        const doing now = what_it_does(pid_);
+        if (now == doing::ended) {
+            drain();
+            return true;
         }
-        if (state == 'Z' || state == 'X') return true;  // it has ended: nothing more will happen
-        quiet = pending == 0 && state == 'S' ? quiet + 1 : 0;
+        drain();
+        quiet = pending == 0 && now == doing::waiting_for_input && out_.size() == seen ? quiet + 1 : 0;
+        if (quiet < 2) {
+            if (ms_left(deadline) == 0) return false;
+            pump(std::min(ms_left(deadline), 5));
+        }
     }
     return true;
+}
+
+void session::drain() {
+    pollfd p{master_, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) pump(0);
+}
+
+bool session::wait_until(const std::function<bool()>& done, int timeout_ms) {
+    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (done()) return true;
+        if (ms_left(deadline) == 0) return false;
+        pump(std::min(ms_left(deadline), 20));
+    }
+}
+
+bool session::wait_file(const std::string& rel, int timeout_ms) {
+    const std::filesystem::path p = std::filesystem::path(dir_) / rel;
+    return wait_until([&] { return std::filesystem::exists(p); }, timeout_ms);
 }
 
 screen_cell session::cell(int row, int col) {
@@ -281,7 +334,12 @@ int session::wait_exit(int timeout_ms) {
         if (ms_left(deadline) == 0) return -1;
         pump(std::min(ms_left(deadline), 20));
     }
-    settle(50);  // what was written just before the end
+    // What was written just before the end: the terminal may still be passing it on, so read
+    // until it has been quiet for a moment.
+    for (size_t seen = SIZE_MAX; seen != out_.size();) {
+        seen = out_.size();
+        pump(20);
+    }
     return status_;
 }
 
@@ -292,29 +350,18 @@ termios session::modes() const {
 }
 
 launcher_stub::launcher_stub() {
-    char tmpl[] = "/tmp/korva-stub-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-    dir_ = tmpl;
     const std::string script = dir_ + "/korva";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << dir_ << "/args.txt\n";
     chmod(script.c_str(), 0755);
 }
 
-launcher_stub::~launcher_stub() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-}
+launcher_stub::~launcher_stub() = default;
 
 std::string launcher_stub::path_entry() const {
     const char* path = getenv("PATH");
     return "PATH=" + dir_ + ":" + KORVA_BIN_DIR + ":" + (path ? path : "/usr/bin:/bin");
 }
 
-std::string launcher_stub::args() const {
-    std::ifstream in(dir_ + "/args.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string launcher_stub::args() const { return test::read_bytes(dir_ + "/args.txt"); }
 
 }  // namespace korva::e2e

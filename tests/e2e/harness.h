@@ -6,8 +6,11 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "support/tempdir.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -51,13 +54,19 @@ public:
 
     // Reads output until text shows anywhere on the screen; false at the deadline.
     bool wait_text(const std::string& text, int timeout_ms = 5000);
-    // Reads output for a while, then until the program is idle (to let it react).
+    // Reads output for a while, then until the program is idle. A fixed wait: prefer idle(),
+    // wait_text() or wait_until(), which wait for the program and not the clock.
     void settle(int ms = 100);
     // Reads output for exactly this long, whatever the program does (for timing tests).
     void pause(int ms);
-    // Waits until the program has read every key sent and sleeps waiting for more (at most
-    // timeout_ms): what it does with the keys is then done, however slow the machine.
+    // Waits until the program has read every key sent and is blocked waiting for more, with
+    // its output read (at most timeout_ms; false at the deadline): what it does with the keys
+    // is then done, however slow the machine. A program that has ended counts as idle.
     bool idle(int timeout_ms = 5000);
+    // Reads output until done() holds (checked between reads); false at the deadline.
+    bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
+    // Reads output until a file shows in the session's folder (a path relative to it).
+    bool wait_file(const std::string& rel, int timeout_ms = 5000);
 
     std::string row_text(int row);          // 0-based row, every column
     std::string screen_text();              // every row, '\n' after each
@@ -78,9 +87,11 @@ public:
 
 private:
     void pump(int timeout_ms);
+    void drain();  // reads what output is there already, without waiting
     static int on_termprop(int prop, void* val, void* user);
 
-    std::string dir_;
+    test::temp_dir tmp_{"e2e"};
+    std::string dir_ = tmp_.str();
     int master_ = -1, slave_ = -1;
     pid_t pid_ = -1;
     int status_ = -1;
@@ -108,7 +119,8 @@ public:
     std::string args() const;        // what the stand-in was given, or "" before it ran
 
 private:
-    std::string dir_;
+    test::temp_dir tmp_{"stub"};
+    std::string dir_ = tmp_.str();
 };
 
 }  // namespace korva::e2e

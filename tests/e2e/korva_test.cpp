@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +21,10 @@ namespace {
 
 class StandIn : public ::testing::Test {
 protected:
-    fs::path bin;
+    test::temp_dir bin_dir{"launch"};
+    const fs::path& bin = bin_dir.path();
 
     void SetUp() override {
-        char tmpl[] = "/tmp/korva-launch-XXXXXX";
-        bin = mkdtemp(tmpl);
         fs::create_symlink(fs::path(KORVA_BIN_DIR) / "korva", bin / "korva");
         // Stands in for a definition program: notes how it was started, then ends as they do.
         script("recordsmith",
@@ -34,7 +34,6 @@ protected:
         // Found along PATH, but no interpreter can run it.
         script("choicesmith", "#!/nonexistent/interpreter\n");
     }
-    void TearDown() override { fs::remove_all(bin); }
 
     void script(const char* name, const char* text) {
         std::ofstream(bin / name) << text;
@@ -46,12 +45,7 @@ protected:
         return {"env", "PATH=" + bin.string() + ":/usr/bin:/bin", "korva"};
     }
 
-    static std::string slurp(const fs::path& p) {
-        std::ifstream f(p);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
+    static std::string slurp(const fs::path& p) { return test::read_bytes(p); }
     // The cell where text starts on the screen (0-based), or {-1, -1}.
     static std::pair<int, int> find(session& s, const std::string& text) {
         for (int r = 0; r < 24; ++r)
@@ -88,11 +82,12 @@ TEST_F(StandIn, StartsTheChosenProgramWhichComesBack) {
     session s(launcher());
     ASSERT_TRUE(s.wait_text("Choose a program"));
     s.send("R");
-    for (int i = 0; i < 50 && !fs::exists(fs::path(s.folder()) / "started.txt"); ++i) s.settle(100);
+    ASSERT_TRUE(s.wait_file("started.txt")) << s.screen_text();
     EXPECT_EQ(slurp(fs::path(s.folder()) / "started.txt"), "recordsmith 0:\n") << "no arguments of its own";
     // The launcher is back (started with "$D{DOWN}$"), on the screen as it was left, and
     // answers the mouse: a click on Quit ends it.
-    s.settle(500);
+    ASSERT_TRUE(s.wait_text("Quit")) << s.screen_text();
+    s.idle();
     auto [row, col] = find(s, "Quit");
     ASSERT_NE(row, -1) << s.screen_text();
     s.click(row + 1, col + 1);
@@ -109,7 +104,7 @@ TEST_F(StandIn, AMissingProgramIsReportedAndTheChoiceStays) {
     ASSERT_TRUE(s.wait_text("cannot be found along PATH.")) << s.screen_text();
     EXPECT_NE(find(s, "fieldsmith").first, -1);
     s.send(keys::enter);
-    s.settle(200);
+    s.idle();
     EXPECT_EQ(s.screen_text().find("cannot be found"), std::string::npos);
     s.send("Q");
     int st = s.wait_exit();

@@ -23,6 +23,7 @@
 
 #include "harness.h"
 #include "support/cc.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 
@@ -133,16 +134,11 @@ bytes join(const std::vector<bytes>& parts) {
     return all;
 }
 
-bytes file_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string file_text(const fs::path& p) { return test::read_bytes(p); }
 
-std::string file_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+bytes file_bytes(const fs::path& p) {
+    const std::string s = file_text(p);
+    return {s.begin(), s.end()};
 }
 
 // The launcher stand-in's folder, also holding the element file that each test's project starts with.
@@ -177,7 +173,7 @@ protected:
     // Esc alone, given time to be told from the start of a key sequence.
     static void esc(session& s) {
         s.send(keys::esc);
-        s.settle(150);
+        s.idle();
     }
 
     // New table `name` over cust.elt, with the default description and file structure: the
@@ -198,7 +194,7 @@ protected:
         step(s, keys::enter, "Select from Element File CUST");
         for (int i = 0; i < count; ++i) {
             s.send(" ");
-            s.settle(200);
+            s.idle();
         }
         esc(s);
         ASSERT_TRUE(s.wait_text("F1 Help Enter Invoke")) << s.screen_text();
@@ -241,7 +237,7 @@ TEST_F(Recordsmith, TableActionsWithoutATableSaySo) {
         step(s, item, "No table file is currently loaded");
         s.send(keys::enter);
         ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-        s.settle(100);
+        s.idle();
         EXPECT_EQ(s.screen_text().find("currently loaded"), std::string::npos) << item;
     }
     esc(s);
@@ -266,10 +262,10 @@ TEST_F(Recordsmith, NewTableWithAUniqueKeySavedOpenedAgainAndLeft) {
     step(s, keys::enter, "F2 Add Element");
     step(s, keys::enter, "Enter Accept");
     s.send(keys::enter);
-    s.settle(150);
+    s.idle();
     step(s, keys::enter, "F2 Choices");
     s.send("U");
-    s.settle(150);
+    s.idle();
     step(s, keys::enter, "F2 Add Element");
     EXPECT_EQ(field_row(s, "custno").substr(67), "  1   U   ") << field_row(s, "custno");
     esc(s);
@@ -278,14 +274,16 @@ TEST_F(Recordsmith, NewTableWithAUniqueKeySavedOpenedAgainAndLeft) {
     // Saving changes nothing on the screen; the files tell.
     s.send("F");
     step(s, "S", "Open ...");
-    for (int i = 0; i < 50 && !fs::exists(fs::path(s.folder()) / "src/customer.th"); ++i) s.settle(100);
+    ASSERT_TRUE(s.wait_file("src/customer.th")) << s.screen_text();
+    s.idle();
     bytes expected = table_header("cust", "customer TABLE", 2, 2, 14);
     for (const bytes& f : {table_field(1, 1, "Customer number", 'U'), table_field(2, 2, "Balance owing", 'N')})
         expected.insert(expected.end(), f.begin(), f.end());
     EXPECT_EQ(file_bytes(records(s) / "customer.tbl"), expected);
 
     // The generated header compiles, and its offsets are those of the structure.
-    if (test::have_gcc()) {
+    const bool gcc = test::have_gcc();
+    if (gcc) {
         const test::c_result r = test::compile_and_run_c(fs::path(s.folder()) / "src", R"(#include <stdio.h>
 #include <stddef.h>
 #include "records/dbinfo.h"
@@ -320,7 +318,7 @@ int main(void)
     step(s, "F", "Open ...");
     step(s, "X", "Exit Table Definition ?");
     s.send("N");
-    s.settle(200);
+    s.idle();
     EXPECT_EQ(s.screen_text().find("Exit Table Definition ?"), std::string::npos);
     step(s, "X", "Exit Table Definition ?");
     s.send("Y");
@@ -328,6 +326,7 @@ int main(void)
     ASSERT_NE(status, -1) << s.screen_text();
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(stub.args(), "$D{DOWN}$\n");
+    if (!gcc) GTEST_SKIP() << "gcc is not installed: the generated header was not compiled";
 }
 
 TEST_F(Recordsmith, ExitWithFieldsButNoKeyOpensMaintenance) {
@@ -348,10 +347,10 @@ TEST_F(Recordsmith, ExitWithFieldsButNoKeyOpensMaintenance) {
     // after writing the missing C header from the fields in memory.
     step(s, keys::enter, "Enter Accept");
     s.send(keys::enter);
-    s.settle(150);
+    s.idle();
     step(s, keys::enter, "F2 Choices");
     s.send("U");
-    s.settle(150);
+    s.idle();
     step(s, keys::enter, "F2 Add Element");
     esc(s);
     step(s, "F", "Open ...");
@@ -377,7 +376,7 @@ TEST_F(Recordsmith, SaveAsWithFieldsButNoKeyOpensMaintenanceAndStaysThere) {
     s.send(keys::enter);
     ASSERT_TRUE(s.wait_text("F2 Add Element")) << s.screen_text();
     // The browse stays open: nothing queued after the refusal leaves it again.
-    s.settle(400);
+    s.idle();
     EXPECT_NE(s.row_text(23).find("F2 Add Element"), std::string::npos) << s.row_text(23);
     EXPECT_EQ(s.row_text(23).find("Enter Invoke"), std::string::npos) << s.row_text(23);
     EXPECT_NE(field_row(s, "custno"), "");
@@ -396,15 +395,15 @@ TEST_F(Recordsmith, F2DefinesAnElementAndTheTableComesBack) {
     step(s, keys::f(2), "Element Definition: cust.elt");
     step(s, keys::f(5), "Enter Accept");
     s.send("city" + keys::enter);
-    s.settle(150);
+    s.idle();
     s.send("City name" + keys::enter);
-    s.settle(150);
+    s.idle();
     s.send("A" + keys::enter);
-    s.settle(150);
+    s.idle();
     s.send(keys::backspace + keys::backspace + keys::backspace + "20" + keys::enter);
     ASSERT_TRUE(s.wait_text("xxxxxxxxxxxxxxxxxxxx")) << s.screen_text();
     s.send(keys::enter);  // the mask as offered
-    s.settle(200);
+    s.idle();
     esc(s);  // no second element
     esc(s);  // end of element definition
     ASSERT_TRUE(s.wait_text("Table Definition: orders.tbl")) << s.screen_text();
@@ -425,7 +424,7 @@ TEST_F(Recordsmith, F2DefinesAnElementAndTheTableComesBack) {
     step(s, keys::f(5), "Select from Element File CUST");
     ASSERT_TRUE(s.wait_text("city ")) << s.screen_text();
     s.send(keys::down + keys::down + " ");  // custno is a field already; balance is skipped
-    s.settle(200);
+    s.idle();
     esc(s);
     ASSERT_TRUE(s.wait_text("Record Length: 26")) << s.screen_text();
     EXPECT_NE(field_row(s, "city").find("City name"), std::string::npos) << s.screen_text();
@@ -476,7 +475,8 @@ TEST_F(Recordsmith, KeysMakesASegmentedKeyThatReachesTheTableFileAndTheHeader) {
     s.send("F");
     step(s, "S", "Open ...");
     const fs::path th = fs::path(s.folder()) / "src/shop.th";
-    for (int i = 0; i < 50 && !fs::exists(th); ++i) s.settle(100);
+    ASSERT_TRUE(s.wait_until([&] { return fs::exists(th); })) << s.screen_text();
+    s.idle();
     EXPECT_EQ(file_bytes(records(s) / "shop.tbl"),
               join({table_header("cust", "shop TABLE", 3, 2, 14),
                     table_field(1, 1, "Customer number", 'N'), table_field(2, 2, "Balance owing", 'N'),
@@ -494,7 +494,8 @@ TEST_F(Recordsmith, KeysMakesASegmentedKeyThatReachesTheTableFileAndTheHeader) {
               std::string::npos) << text;
 
     // gcc compiles it, and the segment starts are where the structure has the bytes.
-    if (test::have_gcc()) {
+    const bool gcc = test::have_gcc();
+    if (gcc) {
         const test::c_result r = test::compile_and_run_c(fs::path(s.folder()) / "src", R"(#include <stddef.h>
 #include "records/dbinfo.h"
 #include "shop.th"
@@ -537,7 +538,7 @@ int main(void)
               "SegKey1     Segmented Key                        13") << s.screen_text();
     // F4 on a plain field: the Key Type choice, opening on Duplicate.
     s.send(keys::up);
-    s.settle(150);
+    s.idle();
     step(s, keys::f(4), "Not a Key");
     step(s, keys::enter, "F2 Add Element");
     EXPECT_EQ(field_row(s, "balance").substr(69), "1   D   ") << s.screen_text();
@@ -548,7 +549,8 @@ int main(void)
     fs::remove(th);
     s.send("F");
     step(s, "S", "Open ...");
-    for (int i = 0; i < 50 && !fs::exists(th); ++i) s.settle(100);
+    ASSERT_TRUE(s.wait_until([&] { return fs::exists(th); })) << s.screen_text();
+    s.idle();
     EXPECT_EQ(file_bytes(records(s) / "shop.tbl"),
               join({table_header("cust", "shop TABLE", 3, 2, 14),
                     table_field(1, 1, "Customer number", 'N'), table_field(2, 2, "Balance owing", 'D'),
@@ -556,6 +558,7 @@ int main(void)
     const std::string again = without_cr(file_text(th));
     EXPECT_NE(again.find("\n#define KEYS_SHOP 2\n"), std::string::npos) << again;
     EXPECT_NE(again.find("\n#define KEY_UNQ_SHOP 2\n"), std::string::npos) << again;
+    if (!gcc) GTEST_SKIP() << "gcc is not installed: the generated header was not compiled";
 }
 
 TEST_F(Recordsmith, ExitWithoutATableAsksAndStartsTheLauncher) {

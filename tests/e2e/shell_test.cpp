@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "support/tempdir.h"
 
 namespace korva::e2e {
 namespace {
@@ -24,9 +25,7 @@ namespace {
 // prints a line and waits for one line of input before it exits.
 class interpreter {
 public:
-    interpreter() {
-        char tmpl[] = "/tmp/korva-shell-XXXXXX";
-        dir_ = mkdtemp(tmpl);
+    interpreter() : tmp_("shell"), dir_(tmp_.str()) {
         path_ = dir_ + "/shell";
         std::ofstream(path_) << "#!/bin/sh\n"
                              << "stty -a > " << dir_ << "/stty.txt\n"
@@ -35,16 +34,11 @@ public:
                              << "echo \"$line\" > " << dir_ << "/line.txt\n";
         chmod(path_.c_str(), 0755);
     }
-    ~interpreter() { std::filesystem::remove_all(dir_); }
     const std::string& path() const { return path_; }
-    std::string read(const char* name) const {
-        std::ifstream in(dir_ + "/" + name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const char* name) const { return test::read_bytes(dir_ + "/" + name); }
 
 private:
+    test::temp_dir tmp_;
     std::string dir_, path_;
 };
 
@@ -56,7 +50,7 @@ TEST(Shell, RunsOnANormalTerminalAndTheScreenComesBackWhole) {
     interpreter sh;
     session s(fieldsmith_in_project(), 24, 80, {"COMSPEC=" + sh.path()});
     ASSERT_TRUE(s.wait_text("sheLl")) << s.screen_text();
-    s.settle(200);
+    s.idle();
     const std::string before = s.screen_text();
     ASSERT_TRUE(s.alt_screen());
 
@@ -79,7 +73,7 @@ TEST(Shell, RunsOnANormalTerminalAndTheScreenComesBackWhole) {
 
     s.send("typed line\r");  // a cooked terminal: CR becomes the line's end
     ASSERT_TRUE(s.wait_text("Element Definition File:")) << s.screen_text();
-    s.settle(300);
+    s.idle();
     EXPECT_EQ(sh.read("line.txt"), "typed line\n");
     EXPECT_TRUE(s.alt_screen());
     EXPECT_NE(s.mouse_mode(), 0);
@@ -94,7 +88,7 @@ TEST(Shell, RunsOnANormalTerminalAndTheScreenComesBackWhole) {
 TEST(Shell, AWindowSizeChangeRepaintsTheScreen) {
     session s(fieldsmith_in_project(), 24, 80);
     ASSERT_TRUE(s.wait_text("sheLl")) << s.screen_text();
-    s.settle(200);
+    s.idle();
     const std::string before = s.screen_text();
     const size_t sent = s.transcript().size();
 
@@ -108,8 +102,8 @@ TEST(Shell, AWindowSizeChangeRepaintsTheScreen) {
         ws.ws_row = uint16_t(rows);
         ws.ws_col = uint16_t(cols);
         ASSERT_EQ(ioctl(fd, TIOCSWINSZ, &ws), 0);
-        s.settle(300);
-        ASSERT_EQ(s.wait_exit(50), -1) << "the program ended on a size change:\n" << s.screen_text();
+        s.idle();
+        ASSERT_EQ(s.wait_exit(0), -1) << "the program ended on a size change:\n" << s.screen_text();
     }
     close(fd);
 

@@ -66,6 +66,17 @@ TEST(Terminal, KeysArriveAsBiosPairs) {
     EXPECT_TRUE(s.wait_text("KEY 7300")) << s.screen_text();
 }
 
+// Idle is the program waiting for the next key, not any sleep: a program asleep in the middle
+// of its work is waited for, and what it shows after the work is there once idle returns.
+TEST(Terminal, IdleWaitsForTheProgramToWaitForInput) {
+    session s({KORVA_PROBE});
+    ASSERT_TRUE(s.wait_text("PROBE READY"));
+    s.send("w");
+    ASSERT_TRUE(s.idle());
+    EXPECT_NE(s.screen_text().find("WORK DONE"), std::string::npos) << s.screen_text();
+    EXPECT_NE(s.screen_text().find("KEY 1177"), std::string::npos) << s.screen_text();
+}
+
 TEST(Terminal, QuickClickIsSeen) {
     session s({KORVA_PROBE});
     ASSERT_TRUE(s.wait_text("PROBE READY"));

@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "fieldsmith/eltload.h"
 #include "fieldsmith_fixture.h"
@@ -271,12 +270,7 @@ protected:
         setenv("PATH", path_.c_str(), 1);
         Actions::TearDown();
     }
-    std::string args() const {
-        std::ifstream in(dir_ / "args.txt");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string args() const { return read_bytes(dir_ / "args.txt"); }
     std::string path_;
 };
 

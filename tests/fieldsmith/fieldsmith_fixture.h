@@ -1,21 +1,18 @@
 // Shared set-up of the element program's tests: a fresh project folder (current directory and
-// HOME) with its records directory, the screen started on the memory backend, the record
-// layer started quiet, and every message that would show in an error box collected as text.
+// HOME) with its records directory, the program started as main starts it on the memory
+// backend, and every message that would show in an error box collected as text.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fieldsmith/elements/ellist.h"
 #include "fieldsmith/elements/eltstate.h"
+#include "fieldsmith/startup.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
 #include "menus/listview.h"
@@ -29,21 +26,13 @@
 #include "screen/mouse.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "support/memscreen.h"
+#include "support/tempdir.h"
 
 namespace korva::test {
 
 inline std::vector<std::string> messages;
 inline void collect(const char* text) { messages.emplace_back(text); }
-
-// The BIOS word of a key code: characters as themselves, named keys by their scan code.
-inline uint16_t bios_word(int code) {
-    if (code < 256) return static_cast<uint16_t>(code);
-    if (code == K_ENTER) return 0x1C0D;
-    if (code == K_ESC) return 0x011B;
-    if (code == K_TAB) return 0x0F09;
-    if (code == K_BS) return 0x0E08;
-    return static_cast<uint16_t>(scan_codes[code - 257] << 8);
-}
 
 // Keys in the order typed: texts character by character, named keys as codes.
 struct key_seq {
@@ -62,12 +51,11 @@ inline void press(std::initializer_list<key_seq> seqs) {
         for (int c : s.codes) mem_push_key(bios_word(c));
 }
 
-inline uint8_t ch_at(int row, int col) { return mem_cell(row - 1, col - 1) & 0xFF; }
+// Screen cells, 1-based as the programs count them; the text brings the screen up to date first.
+inline constexpr auto& ch_at = screen_ch;
 inline std::string row_text(int row, int col, int n) {
     refresh_w();
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(ch_at(row, col + i));
-    return s;
+    return screen_text(row, col, n);
 }
 
 inline bool has_message(const std::string& text) {
@@ -78,37 +66,18 @@ inline bool has_message(const std::string& text) {
 
 class FieldsmithTest : public ::testing::Test {
 protected:
+    // The program as main starts it, on the memory backend, in a fresh project folder that is
+    // also HOME, with error boxes collected as texts and no help pop-up.
     void SetUp() override {
-        char tmpl[] = "/tmp/korva-fs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        cwd_.enter(dir_);
         std::filesystem::create_directory(dir_ / "records");
-        setenv("HOME", dir_.c_str(), 1);
-        console_use(backend::memory);
-        mem_reset();
-        reset_mouse_state();
-        init_screen("Element Definition File: ");
-        help_fn = nullptr;
+        home_.set(dir_.string());
+        start_memscreen();
         messages.clear();
-        error_fn = collect;
         db_rows[0] = dbops{};
-        load_flatdb(1);
-        ASSERT_EQ(init_file(nullptr, nullptr, nullptr, 1), 0);
-        db_quiet = 1;
-        table_program = 0;
-        select_mode = 0;
-        insert_mode = 0;
-        lst_release = fld_free;
-        lst_help = 35;
-        menu_step = 0;
-        elt_name[0] = elt_path[0] = 0;
-        elt_fd = src_fd = -1;
-        elt_dirty = list_ready = save_all = 0;
-        sel_crit[0] = sel_crit[1] = -2;
-        sel_which = 1;
-        el_heads();
+        ASSERT_EQ(fieldsmith_start(), 0);
+        error_fn = collect;
+        help_fn = nullptr;
     }
     void TearDown() override {
         while (pending_keys() > 0) get_key();
@@ -118,9 +87,8 @@ protected:
             if (use_lst(s) == s) lst_free(fld_free);
         lst_current = -1;
         end_w(0);
+        reset_mouse_state();
         error_fn = nullptr;
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
     }
 
     // An empty element list in slot 0, as a load leaves it.
@@ -144,11 +112,14 @@ protected:
     }
 
     std::vector<uint8_t> file_bytes(const std::string& rel) const {
-        std::ifstream in(dir_ / rel, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string s = read_bytes(dir_ / rel);
+        return {s.begin(), s.end()};
     }
 
-    std::filesystem::path dir_, old_;
+    temp_dir tmp_{"fs"};
+    const std::filesystem::path& dir_ = tmp_.path();
+    cwd_guard cwd_;
+    env_guard home_{"HOME"};
 };
 
 }  // namespace korva::test

@@ -104,10 +104,12 @@ TEST_F(Lists, SortIsStableAndCarriesHideFlag) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(node(i)->hide, i == 3 ? 1 : 0) << i;
 }
 
-TEST_F(Lists, SortOfManyRecordsIsStableAndFast) {
-    // 60,000 records in 100 groups given in falling order: an exchange sort would take minutes.
+TEST_F(Lists, SortOfManyRecordsIsStable) {
+    // 2,000 records in 20 groups given in falling order, each group's members spread over the
+    // whole list: far more than a sort's small runs, so the merges of runs must keep the order
+    // of equal keys too. (Its speed on 60,000 records is bench/lists_bench.cpp's.)
     std::vector<int> in;
-    for (int i = 0; i < 60000; ++i) in.push_back((99 - i % 100) * 1000 + i / 100);
+    for (int i = 0; i < 2000; ++i) in.push_back((19 - i % 20) * 1000 + i / 20);
     build(in);
     EXPECT_EQ(lst_sort(greater_thousands), 1);
     std::vector<int> out = values();

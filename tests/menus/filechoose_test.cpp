@@ -17,7 +17,7 @@ namespace {
 using namespace korva::test;
 namespace fs = std::filesystem;
 
-class FileOps : public ScreenTest {
+class FileOps : public MenuScreenTest {
 protected:
     const temp_dir tmp_{"files"};
     const std::string dir = tmp_.str();
@@ -31,7 +31,7 @@ protected:
     }
     bool on_screen(const std::string& text) {
         for (int r = 1; r <= 24; ++r)
-            if (row_text(r, 1, 80).find(text) != std::string::npos) return true;
+            if (screen_text(r, 1, 80).find(text) != std::string::npos) return true;
         return false;
     }
     void table_files() {

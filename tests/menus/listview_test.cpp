@@ -47,10 +47,10 @@ void setup_numbers() {
     lst_ctl.dsp_lst = paint;
 }
 
-class ListTest : public ScreenTest {
+class ListTest : public MenuScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         lst_release = nullptr;
         table_program = select_mode = define_mode = menu_program = 0;
         paints = 0;
@@ -59,7 +59,7 @@ protected:
     void TearDown() override {
         if (lst_head()) lst_free(free);
         lst_current = -1;
-        ScreenTest::TearDown();
+        MenuScreenTest::TearDown();
     }
     void make(int n, void (*setup)() = setup_numbers) {
         setup_lst(0, 1, setup);
@@ -68,7 +68,7 @@ protected:
     }
     int shown(int row) {
         refresh_w();
-        std::string s = row_text(row, 4, 3);
+        std::string s = screen_text(row, 4, 3);
         return s == "   " ? 0 : std::stoi(s);
     }
     int current() { return value(lst_curnode()->data); }
@@ -152,14 +152,14 @@ TEST_F(ListTest, DeleteTogglesAndUndeleteRestores) {
     keys({'d', K_DOWN, K_F6, K_ESC});
     run_lst();
     refresh_w();
-    EXPECT_EQ(ch_at(6, 2), 'D');
-    EXPECT_EQ(ch_at(7, 2), 'D');
+    EXPECT_EQ(screen_ch(6, 2), 'D');
+    EXPECT_EQ(screen_ch(7, 2), 'D');
     EXPECT_EQ(lst_slots[0].first->hide, 1);
     keys({K_UP, 'D', K_DOWN, 'u', K_ESC});
     run_lst();
     refresh_w();
-    EXPECT_EQ(ch_at(6, 2), ' ');
-    EXPECT_EQ(ch_at(7, 2), ' ');
+    EXPECT_EQ(screen_ch(6, 2), ' ');
+    EXPECT_EQ(screen_ch(7, 2), ' ');
     EXPECT_EQ(deletes, 3);
     EXPECT_EQ(undeletes, 1);
 }
@@ -213,7 +213,7 @@ TEST_F(ListTest, TagSwapAndMove) {
     run_lst();
     EXPECT_EQ(order_now(), (std::vector<int>{1, 3, 2, 4, 5, 6}));
     refresh_w();
-    EXPECT_EQ(ch_at(7, 2), ' ');
+    EXPECT_EQ(screen_ch(7, 2), ' ');
 }
 
 TEST_F(ListTest, TagSwapAndMoveNeedOrdLst) {
@@ -360,8 +360,7 @@ TEST_F(ListTest, AClickOnARowMovesThere) {
             if (value(rec) == 4) mem_push_key(bios_word(K_ESC));
         };
     });
-    mem_push_mouse(1, (10 - 1) * 8, (9 - 1) * 8);  // press on row 9
-    mem_push_mouse(0, (10 - 1) * 8, (9 - 1) * 8);
+    click(9, 10);  // row 9, column 10
     run_lst();
     EXPECT_EQ(current(), 4);
     EXPECT_EQ(lst_row, 9);
@@ -388,8 +387,7 @@ TEST_F(ListTest, AClickOnARowStillMovesThereAfterF2) {
         };
     });
     keys({K_F2});
-    mem_push_mouse(1, (10 - 1) * 8, (9 - 1) * 8);  // press on row 9
-    mem_push_mouse(0, (10 - 1) * 8, (9 - 1) * 8);
+    click(9, 10);  // row 9, column 10
     run_lst();
     EXPECT_EQ(current(), 4);
     EXPECT_EQ(lst_row, 9);

@@ -145,18 +145,18 @@ void take_shot(int16_t n) {
     refresh_w();
     snapshot s{n, {}, {}};
     for (int r = 1; r <= 24; ++r) {
-        s.rows.push_back(row_text(r, 1, 80));
+        s.rows.push_back(screen_text(r, 1, 80));
         std::vector<uint8_t> a;
-        for (int c = 1; c <= 80; ++c) a.push_back(attr_at(r, c));
+        for (int c = 1; c <= 80; ++c) a.push_back(screen_attr(r, c));
         s.attrs.push_back(a);
     }
     shots.push_back(s);
 }
 
-class MenuScreen : public ScreenTest {
+class MenuScreen : public MenuScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         shots.clear();
         help_fn = take_shot;
         element_program();
@@ -349,8 +349,7 @@ TEST_F(MenuScreen, AClickOnABarItemChoosesIt) {
         ++step_calls;
         mem_push_key(bios_word(K_ESC));
     };
-    mem_push_mouse(1, (12 - 1) * 8, (2 - 1) * 8);
-    mem_push_mouse(0, (12 - 1) * 8, (2 - 1) * 8);
+    click(2, 12);
     bar_menu(run_bar, 1, 0);
     reset_mouse_state();
     EXPECT_EQ(step_calls, 1);

@@ -16,14 +16,14 @@ std::vector<std::string> shots;
 void shot(int16_t) {
     refresh_w();
     std::string s;
-    for (int r = 8; r <= 19; ++r) s += row_text(r, 1, 80) + "\n";
+    for (int r = 8; r <= 19; ++r) s += screen_text(r, 1, 80) + "\n";
     shots.push_back(s);
 }
 
-class NameTest : public ScreenTest {
+class NameTest : public MenuScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         shots.clear();
         help_fn = shot;
     }

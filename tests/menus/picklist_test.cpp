@@ -34,15 +34,15 @@ uint16_t owner;
 void shot(int16_t) {
     refresh_w();
     std::string s;
-    for (int r = 4; r <= 11; ++r) s += row_text(r, 11, 10) + "|";
+    for (int r = 4; r <= 11; ++r) s += screen_text(r, 11, 10) + "|";
     screens.push_back(s);
 }
 
-class PickTest : public ScreenTest {
+class PickTest : public MenuScreenTest {
 protected:
     int16_t list = -1;
     void SetUp() override {
-        ScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         screens.clear();
         help_fn = shot;
         owner = 0;
@@ -52,7 +52,7 @@ protected:
     void TearDown() override {
         pick_free(&owner);
         if (list >= 0) slist_free(list);
-        ScreenTest::TearDown();
+        MenuScreenTest::TearDown();
     }
     void fill(std::vector<std::string> names) {
         list = slist_new(by_name, ITEM);
@@ -94,7 +94,7 @@ TEST_F(PickTest, MarkerRowsWhenTheListIsLongerThanTheRows) {
               "| ITEM20   |");
     EXPECT_EQ(screens[2], screens[0]);
     refresh_w();
-    EXPECT_EQ(attr_at(11, 12), ATTR_5);  // the marker row
+    EXPECT_EQ(screen_attr(11, 12), ATTR_5);  // the marker row
 }
 
 TEST_F(PickTest, ShortListNeedsNoMarkerRow) {

@@ -1,6 +1,6 @@
 // A started screen on the memory backend for the menu tests: keys go in as the BIOS gives them,
-// so that keys the code pushes itself come first, as on the PC; rows come back as text and
-// attributes.
+// so that keys the code pushes itself come first, as on the PC; cells come back 1-based, as the
+// programs count them (screen_text, screen_ch, screen_attr of support/memscreen.h).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,15 +21,10 @@
 
 namespace korva::test {
 
-// Screen cells, 1-based as the programs count them.
-inline constexpr auto& ch_at = screen_ch;
-inline constexpr auto& attr_at = screen_attr;
-inline constexpr auto& row_text = screen_text;
-
 // Attributes of the colour indexes on the colour screen.
 constexpr uint8_t ATTR_1 = 0x17, ATTR_2 = 0x30, ATTR_5 = 0x1F;
 
-class ScreenTest : public ::testing::Test {
+class MenuScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // One HOME for the whole run: the environment file's path is taken once.

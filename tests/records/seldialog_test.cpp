@@ -17,12 +17,11 @@
 namespace korva {
 namespace {
 
-using test::ch_at;
 using test::chr;
 using test::enter;
 using test::esc;
 using test::key;
-using test::text_at;
+using test::screen_text;
 using test::type;
 
 void tab() { key(0x0F, 9); }
@@ -38,7 +37,7 @@ struct help_call {
 std::vector<help_call> helps;
 void record_help(int16_t n) {
     std::string rows;
-    for (int r = 6; r <= 8; ++r) rows += text_at(r, 30, 24) + "|";
+    for (int r = 7; r <= 9; ++r) rows += screen_text(r, 31, 24) + "|";
     helps.push_back({n, rows});
 }
 
@@ -62,7 +61,8 @@ protected:
 TEST_F(SelDialogTest, TypeChoiceShowsTheTypesAndRemembersTheRowChosen) {
     // The labels and the title, read while the choice waits (F1 reaches the help hook).
     help_fn = [](int16_t n) {
-        helps.push_back({n, text_at(7, 48, 32) + "|" + text_at(8, 49, 30) + "|" + text_at(20, 49, 30)});
+        helps.push_back(
+            {n, screen_text(8, 49, 32) + "|" + screen_text(9, 50, 30) + "|" + screen_text(21, 50, 30)});
     };
     f1();
     enter();
@@ -75,7 +75,7 @@ TEST_F(SelDialogTest, TypeChoiceShowsTheTypesAndRemembersTheRowChosen) {
     EXPECT_EQ(helps[0].rows.substr(33), "A - Any Character             |Y - Date (stored as long)     ");
 
     refresh_w();
-    EXPECT_EQ(text_at(7, 48, 32).find("Data Types"), std::string::npos) << "window left open";
+    EXPECT_EQ(screen_text(8, 49, 32).find("Data Types"), std::string::npos) << "window left open";
 
     chr('m');  // hot letters in either case
     EXPECT_EQ(pick_type(), 'M');
@@ -136,7 +136,7 @@ TEST_F(SelDialogTest, ValuePromptScreen) {
     EXPECT_EQ(s.substr(4, 11).find("Type"), 3u) << s;
     EXPECT_EQ(s.substr(25 + 4, 11), "\xB3Value : A\xB3") << s;
     refresh_w();
-    EXPECT_EQ(text_at(7, 34, 11), std::string(11, ' ')) << "window left open";
+    EXPECT_EQ(screen_text(8, 35, 11), std::string(11, ' ')) << "window left open";
 }
 
 TEST_F(SelDialogTest, RangePromptAcceptsBothTexts) {

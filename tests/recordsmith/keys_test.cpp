@@ -29,6 +29,8 @@
 #include "screen/video.h"
 #include "screen/window.h"
 #include "support/cc.h"
+#include "support/memscreen.h"
+#include "support/tempdir.h"
 
 namespace korva {
 namespace {
@@ -37,23 +39,10 @@ std::vector<std::string> key_boxes;
 std::string seen_at_help;  // screen text taken when F1 calls for help
 void keep_box(const char* text) { key_boxes.emplace_back(text); }
 
-uint16_t bios_word(int code) {
-    if (code < 256) return static_cast<uint16_t>(code);
-    if (code == K_ENTER) return 0x1C0D;
-    if (code == K_ESC) return 0x011B;
-    if (code == K_TAB) return 0x0F09;
-    return static_cast<uint16_t>(scan_codes[code - 257] << 8);
-}
-void press(std::initializer_list<int> codes) {
-    for (int c : codes) mem_push_key(bios_word(c));
-}
+using test::bios_word;
+using test::screen_text;
+void press(std::initializer_list<int> codes) { test::keys(codes); }
 
-// Screen text, 1-based.
-std::string screen_text(int row, int col, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(mem_cell(row - 1, col - 1 + i) & 0xFF);
-    return s;
-}
 // The 1-based screen row whose text from col begins with text, or 0.
 int find_row(const std::string& text, int col) {
     for (int r = 1; r <= 25; ++r)
@@ -487,11 +476,7 @@ class SegKeySaveTest : public SegKeyTest {
 protected:
     void SetUp() override {
         SegKeyTest::SetUp();
-        char tmpl[] = "/tmp/korva-keys-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        cwd_.enter(dir_.path());
         std::filesystem::create_directory("records");
         std::filesystem::create_directory("src");
         std::strcpy(tbl_name, "shop");
@@ -509,15 +494,11 @@ protected:
         lst_release = nullptr;
         fields_built = 0;
         tbl_name[0] = 0;
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
         SegKeyTest::TearDown();
     }
-    static std::string file_text(const char* path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::filesystem::path dir_, old_;
+    static std::string file_text(const char* path) { return test::read_bytes(path); }
+    test::temp_dir dir_{"keys"};
+    test::cwd_guard cwd_;
 };
 
 struct tblseg {

@@ -13,6 +13,7 @@
 #include "screen/mouse.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "support/memscreen.h"
 
 namespace korva {
 namespace {
@@ -20,11 +21,7 @@ namespace {
 std::string ruler_seen[12];  // screen rows of the window, taken when F1 calls for help
 ruler_geom seen_geom;
 
-std::string text_at(int row, int col, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(mem_cell(row - 1, col - 1 + i) & 0xFF);
-    return s;
-}
+using test::screen_text;
 
 class RulerTest : public ::testing::Test {
 protected:
@@ -82,7 +79,7 @@ TEST_P(RulerGeometry, WindowAndRuler) {
     help_fn = [](int16_t) {
         refresh_w();
         for (int i = 0; i < seen_geom.height && i < 12; ++i)
-            ruler_seen[i] = text_at(seen_geom.row + i, seen_geom.col, seen_geom.width);
+            ruler_seen[i] = screen_text(seen_geom.row + i, seen_geom.col, seen_geom.width);
     };
     run(c.length, 0, c.length, {K_F1, K_ESC});
     const int x = g.extra + 2;  // window column extra + 3, from the window's first column 0

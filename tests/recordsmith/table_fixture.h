@@ -1,13 +1,11 @@
 // Shared set-up of the table program's tests: a fresh project folder as the current directory
-// (records and source directories), default settings, the record layer with the built-in back
-// end, error boxes collected as texts, and builders for field records and list slot 1.
+// (records and source directories), the program started as main starts it on the memory
+// backend, default settings, error boxes collected as texts, and builders for field records
+// and list slot 1.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,13 @@
 #include "records/dblayer.h"
 #include "records/flatfile.h"
 #include "records/fldrec.h"
+#include "recordsmith/startup.h"
+#include "screen/keys.h"
+#include "screen/mouse.h"
+#include "screen/video.h"
+#include "screen/window.h"
+#include "support/memscreen.h"
+#include "support/tempdir.h"
 
 namespace korva {
 
@@ -76,23 +81,24 @@ inline fldrec* make_segkey(const char* name, const char* desc, char keytype,
 
 class TableTest : public ::testing::Test {
 protected:
+    // The program as main starts it, on the memory backend, in a fresh project folder (also
+    // HOME) with its records and source directories, default settings and error boxes
+    // collected as texts.
     void SetUp() override {
-        char tmpl[] = "/tmp/korva-rs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        cwd_.enter(dir_);
         std::filesystem::create_directory("records");
         std::filesystem::create_directory("src");
-        env_defaults();
+        home_.set(dir_.string());
+        test::start_memscreen();
         boxes.clear();
-        error_fn = collect_box;
         db_rows[0] = dbops{};
-        load_flatdb(1);
-        db_quiet = 1;
-        ASSERT_EQ(init_file(nullptr, nullptr, nullptr, 1), 0);
+        ASSERT_EQ(recordsmith_start(), 0);
+        env_defaults();
+        error_fn = collect_box;
+        help_fn = nullptr;
     }
     void TearDown() override {
+        while (pending_keys() > 0) get_key();
         for (int16_t i = 0; i < MAX_DBFILES; ++i)
             if (dbfiles[i].open) db_close(i);
         for (int16_t slot : {0, 1}) {
@@ -100,9 +106,9 @@ protected:
             lst_free(fld_free);
         }
         lst_current = -1;
+        end_w(0);
+        reset_mouse_state();
         error_fn = nullptr;
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
     }
 
     // Fills list slot 1 with the records, in order.
@@ -120,16 +126,16 @@ protected:
         });
     }
 
-    static std::string file_text(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string file_text(const std::string& path) { return test::read_bytes(path); }
     static std::vector<uint8_t> file_bytes(const std::string& path) {
         std::string s = file_text(path);
         return {s.begin(), s.end()};
     }
 
-    std::filesystem::path dir_, old_;
+    test::temp_dir tmp_{"rs"};
+    const std::filesystem::path& dir_ = tmp_.path();
+    test::cwd_guard cwd_;
+    test::env_guard home_{"HOME"};
 };
 
 }  // namespace korva

@@ -26,17 +26,17 @@ TEST_F(BoxTest, ErrorBoxLayoutAndItsKeys) {
     EXPECT_EQ(error_box("Bad %s", "name"), 1);
     EXPECT_EQ(key_ready(), 0) << "both keys were read";
     // Text width 8, so 12 columns; 5 rows; top 12 - (2 - 1) = 11, left 40 - (6 - 1) = 35.
-    EXPECT_EQ(text_at(10, 34, 12), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-    EXPECT_EQ(text_at(11, 34, 12), "\xB3 Bad name \xB3");
-    EXPECT_EQ(text_at(12, 34, 12), "\xB3          \xB3");
-    EXPECT_EQ(text_at(13, 34, 12), "\xB3    Ok    \xB3");
-    EXPECT_EQ(text_at(14, 34, 12), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
-    EXPECT_EQ(attr_at(11, 36), 0x30);
-    EXPECT_EQ(attr_at(13, 39), 0x17) << "Ok in colour index 1";
-    EXPECT_EQ(attr_at(10, 34), 0x30);
-    EXPECT_EQ(text_at(23, 0, 14), " Enter Select ");
+    EXPECT_EQ(screen_text(11, 35, 12), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    EXPECT_EQ(screen_text(12, 35, 12), "\xB3 Bad name \xB3");
+    EXPECT_EQ(screen_text(13, 35, 12), "\xB3          \xB3");
+    EXPECT_EQ(screen_text(14, 35, 12), "\xB3    Ok    \xB3");
+    EXPECT_EQ(screen_text(15, 35, 12), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+    EXPECT_EQ(screen_attr(12, 37), 0x30);
+    EXPECT_EQ(screen_attr(14, 40), 0x17) << "Ok in colour index 1";
+    EXPECT_EQ(screen_attr(11, 35), 0x30);
+    EXPECT_EQ(screen_text(24, 1, 14), " Enter Select ");
     refresh_w();
-    EXPECT_EQ(text_at(11, 34, 12), std::string(12, '.')) << "gone at the next refresh";
+    EXPECT_EQ(screen_text(12, 35, 12), std::string(12, '.')) << "gone at the next refresh";
 }
 
 struct end_case {
@@ -67,10 +67,10 @@ TEST(BoxBeforeWindows, WritesToTheErrorStream) {
 TEST_F(BoxTest, InfoBoxShowsAndLeaves) {
     EXPECT_EQ(info_box("Saving"), 0);
     // 3 rows, 10 columns: top 12 - 0 = 12, left 40 - 4 = 36 (1-based).
-    EXPECT_EQ(text_at(12, 35, 10), "\xB3 Saving \xB3");
+    EXPECT_EQ(screen_text(13, 36, 10), "\xB3 Saving \xB3");
     EXPECT_EQ(cur_w, first_w);
     refresh_w();
-    EXPECT_EQ(text_at(12, 35, 10), std::string(10, '.'));
+    EXPECT_EQ(screen_text(13, 36, 10), std::string(10, '.'));
 }
 
 TEST_F(BoxTest, TextBoxSizesHighlightsAndWraps) {
@@ -80,10 +80,10 @@ TEST_F(BoxTest, TextBoxSizesHighlightsAndWraps) {
     EXPECT_EQ(cols, 15) << "the carets take no cell";
     refresh_w();
     int top = 12 - (2 - 1) - 1, left = 40 - (7 - 1) - 1;  // 0-based
-    EXPECT_EQ(text_at(top + 1, left, 15), "\xB3 a bold word \xB3");
-    EXPECT_EQ(attr_at(top + 1, left + 4), 0x1F);
-    EXPECT_EQ(attr_at(top + 1, left + 9), 0x30);
-    EXPECT_EQ(text_at(top + 2, left + 2, 8), "line two");
+    EXPECT_EQ(screen_text(top + 2, left + 1, 15), "\xB3 a bold word \xB3");
+    EXPECT_EQ(screen_attr(top + 2, left + 5), 0x1F);
+    EXPECT_EQ(screen_attr(top + 2, left + 10), 0x30);
+    EXPECT_EQ(screen_text(top + 3, left + 3, 8), "line two");
     delete_w();
 
     std::string wide(100, 'w');
@@ -92,8 +92,8 @@ TEST_F(BoxTest, TextBoxSizesHighlightsAndWraps) {
     EXPECT_EQ(cols, 80);
     EXPECT_EQ(rows, 4) << "a line of 100 in 76 columns takes two rows";
     refresh_w();
-    EXPECT_EQ(text_at(11, 2, 76), std::string(76, 'w'));
-    EXPECT_EQ(text_at(12, 2, 24) + text_at(12, 26, 1), std::string(24, 'w') + " ");
+    EXPECT_EQ(screen_text(12, 3, 76), std::string(76, 'w'));
+    EXPECT_EQ(screen_text(13, 3, 24) + screen_text(13, 27, 1), std::string(24, 'w') + " ");
     delete_w();
 
     std::string tall;
@@ -103,7 +103,7 @@ TEST_F(BoxTest, TextBoxSizesHighlightsAndWraps) {
     EXPECT_EQ(rows, 24) << "never taller than the screen";
     EXPECT_EQ(cur_w->row0, 0);
     refresh_w();
-    EXPECT_EQ(ch_at(23, cur_w->col0), 0xC0) << "the bottom frame stays";
+    EXPECT_EQ(screen_ch(24, cur_w->col0 + 1), 0xC0) << "the bottom frame stays";
 }
 
 struct yes_no_case {
@@ -137,22 +137,22 @@ TEST_F(BoxTest, YesNoLayout) {
     EXPECT_EQ(yes_no(0, "Go"), 1);
     // Width max(6, 3 + 2 + 1) + 4 = 10; 5 rows; top 11, left 36 (1-based).
     // Yes at max(2, (10 - 7) / 2 + 1) = 2, No two columns after it.
-    EXPECT_EQ(text_at(13, 35, 10), "\xB3Yes  No \xB3");
-    EXPECT_EQ(attr_at(13, 37), 0x17) << "the current option in colour index 1";
-    EXPECT_EQ(attr_at(13, 41), 0x1F) << "hot letter of No";
-    EXPECT_EQ(attr_at(13, 42), 0x30);
+    EXPECT_EQ(screen_text(14, 36, 10), "\xB3Yes  No \xB3");
+    EXPECT_EQ(screen_attr(14, 38), 0x17) << "the current option in colour index 1";
+    EXPECT_EQ(screen_attr(14, 42), 0x1F) << "hot letter of No";
+    EXPECT_EQ(screen_attr(14, 43), 0x30);
 
     chr('c');
     EXPECT_EQ(yes_no_cancel(0, "Go"), -1);
     // Width 13 + 4 = 17: options from column max(2, (17 - 16) / 2 + 1) = 2.
-    EXPECT_EQ(text_at(13, 32, 17), "\xB3Yes  No  Cancel\xB3");
+    EXPECT_EQ(screen_text(14, 33, 17), "\xB3Yes  No  Cancel\xB3");
 }
 
 TEST_F(BoxTest, LabelsAreTextNotFormats) {
     strcpy(key_labels[LBL_OK], "%s%n");
     chr('\r');
     error_box("Look");
-    EXPECT_EQ(text_at(13, 34 + 1, 10).find("%s%n"), 3u);
+    EXPECT_EQ(screen_text(14, 36, 10).find("%s%n"), 3u);
 }
 
 class ChoiceTest : public BoxTest {
@@ -190,7 +190,7 @@ TEST_F(ChoiceTest, SpaceAcceptsATildeOption) {
     EXPECT_EQ(get_choice(opts, 0, -1), 1);
     EXPECT_EQ(lastkey, K_ENTER);
     refresh_w();
-    EXPECT_EQ(text_at(2, 11, 3), "Two") << "shown without the tilde";
+    EXPECT_EQ(screen_text(3, 12, 3), "Two") << "shown without the tilde";
 }
 
 TEST_F(ChoiceTest, TabLeavesLikeEscape) {
@@ -214,7 +214,7 @@ TEST_F(ChoiceTest, HelpKeyCallsTheHook) {
     EXPECT_EQ(asked, 42);
     help_fn = nullptr;
     refresh_w();
-    EXPECT_EQ(text_at(23, 0, 27), " F1 Help Enter Accept Esc E");
+    EXPECT_EQ(screen_text(24, 1, 27), " F1 Help Enter Accept Esc E");
 }
 
 TEST_F(ChoiceTest, CurrentOptionColours) {
@@ -222,9 +222,9 @@ TEST_F(ChoiceTest, CurrentOptionColours) {
     int cur = 1;
     draw_choices(opts, &cur);
     refresh_w();
-    EXPECT_EQ(attr_at(2, 2), 0x1F) << "hot letter in colour 5";
-    EXPECT_EQ(attr_at(2, 3), 0x47) << "other options in the normal colour (3)";
-    for (int c = 11; c < 15; ++c) EXPECT_EQ(attr_at(2, c), 0x30) << "current in colour 2";
+    EXPECT_EQ(screen_attr(3, 3), 0x1F) << "hot letter in colour 5";
+    EXPECT_EQ(screen_attr(3, 4), 0x47) << "other options in the normal colour (3)";
+    for (int c = 11; c < 15; ++c) EXPECT_EQ(screen_attr(3, c + 1), 0x30) << "current in colour 2";
     cur = 5;
     draw_choices(opts, &cur);
     EXPECT_EQ(cur, 0) << "past the end wraps to the first";

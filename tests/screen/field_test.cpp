@@ -19,9 +19,9 @@
 namespace korva {
 namespace {
 
-using test::attr_at;
+using test::screen_attr;
 using test::keys;
-using test::text_at;
+using test::screen_text;
 
 // Keys from a text: each character is itself.
 std::vector<int> chars(const char* s) {
@@ -32,9 +32,9 @@ std::vector<int> chars(const char* s) {
 
 const int16_t WIN_ROW = 5, WIN_COL = 10;  // the test window's screen position, 1-based
 const int16_t FLD_ROW = 2, FLD_COL = 3;   // the field's place in it
-// The field's first cell on the screen, 0-based.
-const int SCR_ROW = WIN_ROW - 1 + FLD_ROW - 1;
-const int SCR_COL = WIN_COL - 1 + FLD_COL - 1;
+// The field's first cell on the screen, 1-based.
+const int SCR_ROW = WIN_ROW + FLD_ROW - 1;
+const int SCR_COL = WIN_COL + FLD_COL - 1;
 
 class FieldTest : public test::ScreenTest {
 protected:
@@ -343,8 +343,8 @@ std::vector<moment> moments;
 int moment_width = 0;
 
 void snap(int16_t) {
-    moments.push_back({text_at(SCR_ROW, SCR_COL, moment_width), attr_at(SCR_ROW, SCR_COL),
-                       mem_cursor_col() - SCR_COL, mem_cursor_shape(), insert_mode});
+    moments.push_back({screen_text(SCR_ROW, SCR_COL, moment_width), screen_attr(SCR_ROW, SCR_COL),
+                       mem_cursor_col() + 1 - SCR_COL, mem_cursor_shape(), insert_mode});
 }
 
 TEST_F(FieldTest, EditedInColourThreeShownInColourTwo) {
@@ -360,8 +360,8 @@ TEST_F(FieldTest, EditedInColourThreeShownInColourTwo) {
     EXPECT_EQ(moments[0].text, " 12.5 ");
     EXPECT_EQ(moments[0].attr, attrset[3]);
     EXPECT_EQ(moments[0].cursor_col, 5);  // the next decimal position
-    EXPECT_EQ(text_at(SCR_ROW, SCR_COL, 6), " 12.50");
-    EXPECT_EQ(attr_at(SCR_ROW, SCR_COL), attrset[2]);
+    EXPECT_EQ(screen_text(SCR_ROW, SCR_COL, 6), " 12.50");
+    EXPECT_EQ(screen_attr(SCR_ROW, SCR_COL), attrset[2]);
     EXPECT_EQ(mem_cursor_shape(), screen_state.hidden_shape);
 }
 
@@ -405,16 +405,12 @@ TEST_F(FieldTest, HiddenCharactersShowStars) {
     get_field(&f, 0);
     refresh_w();
     EXPECT_STREQ(buf, "pw");
-    EXPECT_EQ(text_at(SCR_ROW, SCR_COL, 4), "**  ");
+    EXPECT_EQ(screen_text(SCR_ROW, SCR_COL, 4), "**  ");
 }
 
 // ---- The mouse ----
 
-// A click of the primary button on a screen cell (0-based).
-void click(int row, int col) {
-    mem_push_mouse(1, col * 8, row * 8);
-    mem_push_mouse(0, col * 8, row * 8);
-}
+using test::click;
 
 // Mouse-only input: keys typed on the keyboard would wait ahead of the mouse, so the test
 // reaches F1 (a snapshot) and Enter through key-bar regions.
@@ -429,8 +425,8 @@ protected:
         moment_width = 8;
         help_fn = snap;
     }
-    void bar_f1() { click(scr_rows - 1, 2); }
-    void bar_enter() { click(scr_rows - 1, 6); }
+    void bar_f1() { click(scr_rows, 3); }
+    void bar_enter() { click(scr_rows, 7); }
     // Clicks a field cell, then F1 and Enter on the bar: the caret where the field ended.
     int caret_after_click(const char* start, int row, int cell) {
         inpfld f = field("xxxxxxxx", FK_ALPHA, 8, FO_STAY, start);

@@ -142,10 +142,10 @@ protected:
 TEST_F(KeyBarTest, EntriesColoursAndRegions) {
     keys_w(K_F1, "Help", K_ENTER, "Accept", K_ESC, "Exit", 0);
     refresh_w();
-    EXPECT_EQ(text_at(23, 0, 28), " F1 Help Enter Accept Esc Ex");
+    EXPECT_EQ(screen_text(24, 1, 28), " F1 Help Enter Accept Esc Ex");
     const char* colours = "5225555552222255555555222555";
     for (int c = 0; c < 28; ++c)
-        EXPECT_EQ(attr_at(23, c), colours[c] == '2' ? 0x30 : 0x1F) << "column " << c;
+        EXPECT_EQ(screen_attr(24, c + 1), colours[c] == '2' ? 0x30 : 0x1F) << "column " << c;
 
     auto z = regions();
     ASSERT_EQ(z.size(), 3u);
@@ -163,12 +163,12 @@ TEST_F(KeyBarTest, EntriesColoursAndRegions) {
 TEST_F(KeyBarTest, JoinedEntriesHighlightAndCharacters) {
     keys_w(K_UP, ",", K_DOWN, "Mo^ve^d", 'x', "Char", 0);
     refresh_w();
-    EXPECT_EQ(text_at(23, 0, 20), " Up,Down Moved  Char");
-    EXPECT_EQ(attr_at(23, 3), 0x1F) << "the comma is label text";
-    EXPECT_EQ(attr_at(23, 10), 0x1F);
-    EXPECT_EQ(attr_at(23, 11), 0x30) << "highlighted label text in colour 2";
-    EXPECT_EQ(attr_at(23, 12), 0x30);
-    EXPECT_EQ(attr_at(23, 13), 0x1F);
+    EXPECT_EQ(screen_text(24, 1, 20), " Up,Down Moved  Char");
+    EXPECT_EQ(screen_attr(24, 4), 0x1F) << "the comma is label text";
+    EXPECT_EQ(screen_attr(24, 11), 0x1F);
+    EXPECT_EQ(screen_attr(24, 12), 0x30) << "highlighted label text in colour 2";
+    EXPECT_EQ(screen_attr(24, 13), 0x30);
+    EXPECT_EQ(screen_attr(24, 14), 0x1F);
     auto z = regions();
     ASSERT_EQ(z.size(), 1u) << "one region for the joined pair, none for a character";
     EXPECT_EQ(z[0].key, K_DOWN);
@@ -180,8 +180,8 @@ TEST_F(KeyBarTest, EntriesStopAtTheLastColumn) {
     std::string label(70, 'L');
     keys_w(K_F1, label.c_str(), K_F2, "Second", K_F3, "Third", 0);
     refresh_w();
-    EXPECT_EQ(text_at(23, 72, 8), "LL F2 S ");
-    EXPECT_EQ(ch_at(23, 79), ' ') << "the last column stays blank";
+    EXPECT_EQ(screen_text(24, 73, 8), "LL F2 S ");
+    EXPECT_EQ(screen_ch(24, 80), ' ') << "the last column stays blank";
     auto z = regions();
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(z[1].key, K_F2);
@@ -192,11 +192,11 @@ TEST_F(KeyBarTest, RepaintReplacesEntriesAndRegions) {
     keys_w(K_F1, "Help", K_ENTER, "Accept", 0);
     keys_w(K_ESC, "Exit", 0);
     refresh_w();
-    EXPECT_EQ(text_at(23, 0, 12), " Esc Exit   ");
+    EXPECT_EQ(screen_text(24, 1, 12), " Esc Exit   ");
     ASSERT_EQ(regions().size(), 1u);
     keys_w(0);
     refresh_w();
-    EXPECT_EQ(text_at(23, 0, 10), std::string(10, ' '));
+    EXPECT_EQ(screen_text(24, 1, 10), std::string(10, ' '));
     EXPECT_TRUE(regions().empty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(KeyBarTest, BarGoesWithItsWindowAndLiesUnderWindowsAbove) {
     creat_w(22, 1, 3, 5);  // covers the start of the bar row
     clear_w(1, '#');
     refresh_w();
-    EXPECT_EQ(text_at(23, 0, 10), "#####r Go ");
+    EXPECT_EQ(screen_text(24, 1, 10), "#####r Go ");
     delete_w();
     select_w(&h);
     delete_w();

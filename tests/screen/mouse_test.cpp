@@ -13,7 +13,7 @@ struct ptr {
 };
 
 void queue_states(const std::vector<ptr>& states) {
-    for (const ptr& p : states) mem_push_mouse(p.buttons, (p.col - 1) * 8, (p.row - 1) * 8);
+    for (const ptr& p : states) mouse_cell(p.buttons, p.row, p.col);
 }
 
 struct mouse_case {
@@ -156,6 +156,20 @@ TEST_F(RegionTest, ScopeRestoresTheLevelOnAnEarlyReturn) {
     EXPECT_EQ(loop(false), 3);
     EXPECT_EQ(zone_level, 0);
     EXPECT_EQ(count(), 1);
+}
+
+TEST_F(RegionTest, ScopeKeepingTheKeyBarLeavesOnlyItsBar) {
+    {
+        zone_scope scope(zone_scope::keep_key_bar);
+        add_region(3, 1, 3, 4, 'x', 0, nullptr);
+        add_region(24, 2, 24, 8, K_F1, 0, nullptr);
+        add_region(24, 10, 24, 14, K_ESC, 0, nullptr);
+        add_region(4, 1, 4, 4, 'y', 0, nullptr);
+    }
+    EXPECT_EQ(zone_level, 0);
+    ASSERT_EQ(count(), 2) << "the dialog's regions go, its key bar stays for the caller";
+    EXPECT_EQ(hotzones->key, K_F1);
+    EXPECT_EQ(hotzones->next->key, K_ESC);
 }
 
 TEST_F(RegionTest, FloorHidesLowerLevels) {

@@ -1,5 +1,6 @@
-// Shared set-up of the screen tests: the memory backend in a given BIOS mode, HOME in a fresh
-// empty folder (so the environment file's defaults hold), and readers for video memory.
+// Shared set-up of the screen tests: the memory backend in a given BIOS mode and HOME in a fresh
+// empty folder (so the environment file's defaults hold). Cells are read back 1-based, as the
+// programs count them (screen_text, screen_ch, screen_attr of support/memscreen.h).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@
 #include "support/tempdir.h"
 
 namespace korva::test {
-
-// Character and attribute of a screen cell, and n characters of a row from col: 0-based.
-inline constexpr auto& ch_at = vram_ch;
-inline constexpr auto& attr_at = vram_attr;
-inline constexpr auto& text_at = vram_text;
 
 class ScreenTest : public ::testing::Test {
 protected:

@@ -25,23 +25,23 @@ TEST_P(StartupScreen, TitleLineBlankRowsAndHelpKeyBar) {
     refresh_w();
 
     // Row 1: title from column 2, product and version ending one column before the edge.
-    EXPECT_EQ(text_at(0, 0, 80), " Element Definition" + std::string(50, ' ') + "KORVA  2.0 ");
-    for (int c = 0; c < 80; ++c) EXPECT_EQ(attr_at(0, c), m.title) << "column " << c;
+    EXPECT_EQ(screen_text(1, 1, 80), " Element Definition" + std::string(50, ' ') + "KORVA  2.0 ");
+    for (int c = 0; c < 80; ++c) EXPECT_EQ(screen_attr(1, c + 1), m.title) << "column " << c;
     EXPECT_EQ(title_col, 2 + 18);
 
     // Row 2 and the body: blanks in colour index 1.
     for (int r = 1; r < 23; ++r)
         for (int c = 0; c < 80; ++c) {
-            ASSERT_EQ(ch_at(r, c), ' ');
-            ASSERT_EQ(attr_at(r, c), m.plain) << r << "," << c;
+            ASSERT_EQ(screen_ch(r + 1, c + 1), ' ');
+            ASSERT_EQ(screen_attr(r + 1, c + 1), m.plain) << r << "," << c;
         }
 
     // Key bar on row scr_rows: " F1 Help", key name in colour 2, the rest in colour 5.
-    EXPECT_EQ(text_at(23, 0, 80), " F1 Help" + std::string(72, ' '));
-    EXPECT_EQ(attr_at(23, 0), m.bar);
-    EXPECT_EQ(attr_at(23, 1), m.key);
-    EXPECT_EQ(attr_at(23, 2), m.key);
-    for (int c = 3; c < 80; ++c) EXPECT_EQ(attr_at(23, c), m.bar) << "column " << c;
+    EXPECT_EQ(screen_text(24, 1, 80), " F1 Help" + std::string(72, ' '));
+    EXPECT_EQ(screen_attr(24, 1), m.bar);
+    EXPECT_EQ(screen_attr(24, 2), m.key);
+    EXPECT_EQ(screen_attr(24, 3), m.key);
+    for (int c = 3; c < 80; ++c) EXPECT_EQ(screen_attr(24, c + 1), m.bar) << "column " << c;
 
     EXPECT_EQ(scr_rows, 24);
     EXPECT_EQ(scr_cols, 80);
@@ -95,14 +95,14 @@ TEST_F(ScreenTest, LeaveScreenClearsTheScreenAndEndKeepsIt) {
     init_w();
     print_w(3, 3, 1, "kept");
     end_w(0);
-    EXPECT_EQ(text_at(2, 2, 4), "kept") << "end_w(0) brings the screen up to date and keeps it";
+    EXPECT_EQ(screen_text(3, 3, 4), "kept") << "end_w(0) brings the screen up to date and keeps it";
     EXPECT_EQ(mem_cursor_shape(), screen_state.startup_shape);
 
     init_w();
     print_w(3, 3, 1, "gone");
     end_w(1);
-    EXPECT_EQ(text_at(2, 2, 4), "    ");
-    EXPECT_EQ(attr_at(2, 2), 0x07);
+    EXPECT_EQ(screen_text(3, 3, 4), "    ");
+    EXPECT_EQ(screen_attr(3, 3), 0x07);
     EXPECT_EQ(screen_state.initialised, 0);
 }
 
@@ -112,10 +112,10 @@ TEST_F(ScreenTest, FrameCellsAreLookedUpWhenWritten) {
     put_w(1, 2, 0x12, 200);    // an index beyond the table
     put_w(1, 3, 0x12, 0);      // entry 0 holds nothing
     refresh_w();
-    EXPECT_EQ(ch_at(0, 0), 0xDA);
-    EXPECT_EQ(attr_at(0, 0), 0x1F);
-    EXPECT_EQ(ch_at(0, 1), ' ');
-    EXPECT_EQ(ch_at(0, 2), ' ');
+    EXPECT_EQ(screen_ch(1, 1), 0xDA);
+    EXPECT_EQ(screen_attr(1, 1), 0x1F);
+    EXPECT_EQ(screen_ch(1, 2), ' ');
+    EXPECT_EQ(screen_ch(1, 3), ' ');
 }
 
 struct style_case {
@@ -135,8 +135,8 @@ TEST_P(FrameStyles, FrameOnScreen) {
     const uint8_t want[3][4] = {{s.tl, s.h, s.h, s.tr}, {s.v, ' ', ' ', s.v}, {s.bl, s.h, s.h, s.br}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) {
-            EXPECT_EQ(ch_at(2 + r, 4 + c), want[r][c]) << r << "," << c;
-            EXPECT_EQ(attr_at(2 + r, 4 + c), r == 1 && c % 3 ? 0x17 : 0x30);
+            EXPECT_EQ(screen_ch(3 + r, 5 + c), want[r][c]) << r << "," << c;
+            EXPECT_EQ(screen_attr(3 + r, 5 + c), r == 1 && c % 3 ? 0x17 : 0x30);
         }
 }
 
@@ -159,9 +159,9 @@ TEST_F(ScreenTest, DividerBarsUseTheCurrentStyle) {
     vbar_w(1, 3, 2, 5);
     frame_style = 0;  // drawn frames keep their style
     refresh_w();
-    EXPECT_EQ(text_at(4, 4, 6), "\xCC\xCD\xBA\xCD\xCD\xB9");
-    EXPECT_EQ(ch_at(2, 6), 0xCB);
-    EXPECT_EQ(ch_at(6, 6), 0xCA);
+    EXPECT_EQ(screen_text(5, 5, 6), "\xCC\xCD\xBA\xCD\xCD\xB9");
+    EXPECT_EQ(screen_ch(3, 7), 0xCB);
+    EXPECT_EQ(screen_ch(7, 7), 0xCA);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST_F(WindowTest, DeletedWindowsRestoreWhatLayBeneath) {
     auto with_a = snapshot();
     filled(7, 8, 5, 10, 'B', &hb);
     refresh_w();
-    EXPECT_EQ(text_at(6, 4, 16), "AAABBBBBBBBBB...");
-    EXPECT_EQ(text_at(4, 4, 12), "AAAAAAAAAA..");
+    EXPECT_EQ(screen_text(7, 5, 16), "AAABBBBBBBBBB...");
+    EXPECT_EQ(screen_text(5, 5, 12), "AAAAAAAAAA..");
 
     delete_w();
     refresh_w();
@@ -50,14 +50,14 @@ TEST_F(WindowTest, RaisedWindowComesOnTopAndLowerStaysBeneath) {
     refresh_w();
     ASSERT_EQ(raise_w(&ha), 1);
     refresh_w();
-    EXPECT_EQ(text_at(6, 4, 16), "AAAAAAAAAABBB...");
-    EXPECT_EQ(text_at(10, 7, 10), "BBBBBBBBBB");
+    EXPECT_EQ(screen_text(7, 5, 16), "AAAAAAAAAABBB...");
+    EXPECT_EQ(screen_text(11, 8, 10), "BBBBBBBBBB");
     ASSERT_EQ(raise_w(&ha), 1) << "the top window is only selected";
     EXPECT_EQ(find_w(&ha), cur_w);
     // Deleting the raised window shows B whole again.
     delete_w();
     refresh_w();
-    EXPECT_EQ(text_at(6, 4, 16), "...BBBBBBBBBB...");
+    EXPECT_EQ(screen_text(7, 5, 16), "...BBBBBBBBBB...");
     EXPECT_EQ(raise_w(nullptr), 0);
 }
 
@@ -66,14 +66,14 @@ TEST_F(WindowTest, MovedWindowLeavesItsOldPlaceAndStaysOnScreen) {
     refresh_w();
     move_w(2, 3);
     refresh_w();
-    EXPECT_EQ(text_at(4, 4, 4), "....");
-    EXPECT_EQ(text_at(6, 7, 4), "MMMM");
+    EXPECT_EQ(screen_text(5, 5, 4), "....");
+    EXPECT_EQ(screen_text(7, 8, 4), "MMMM");
 
     move_w(-100, 200);  // kept on the screen
     refresh_w();
     EXPECT_EQ(cur_w->row0, 0);
     EXPECT_EQ(cur_w->col0, 76);
-    EXPECT_EQ(text_at(0, 76, 4), "MMMM");
+    EXPECT_EQ(screen_text(1, 77, 4), "MMMM");
     move_w(100, -200);
     EXPECT_EQ(cur_w->row0, 24 - 3);
     EXPECT_EQ(cur_w->col0, 0);
@@ -111,8 +111,8 @@ TEST_F(WindowTest, SmallChangesWriteOnlyTheirCells) {
     EXPECT_NE(cur_w, shown) << "a second row makes a copy that repaints whole";
     refresh_w();
     EXPECT_EQ(cells_written - before, 2) << "the copy differs from the old window in two cells";
-    EXPECT_EQ(text_at(5, 5, 2), "xy");
-    EXPECT_EQ(ch_at(6, 5), 'z');
+    EXPECT_EQ(screen_text(6, 6, 2), "xy");
+    EXPECT_EQ(screen_ch(7, 6), 'z');
 
     before = cells_written;
     refresh_w();
@@ -180,15 +180,15 @@ TEST_F(WindowTest, ScrollMovesContentsAndBlanksInColourFive) {
     for (int r = 1; r <= 5; ++r) hrun_w(r, 1, 1, 3, static_cast<uint8_t>('0' + r));
     scroll_w(&h, 1, 0);  // also on a window not shown yet
     refresh_w();
-    EXPECT_EQ(text_at(4, 4, 3), "   ");
-    EXPECT_EQ(attr_at(4, 4), 0x1F);
-    for (int r = 2; r <= 5; ++r) EXPECT_EQ(text_at(3 + r, 4, 3), std::string(3, '0' + r - 1));
+    EXPECT_EQ(screen_text(5, 5, 3), "   ");
+    EXPECT_EQ(screen_attr(5, 5), 0x1F);
+    for (int r = 2; r <= 5; ++r) EXPECT_EQ(screen_text(4 + r, 5, 3), std::string(3, '0' + r - 1));
 
     scroll_w(&h, -2, 1);
     refresh_w();
-    EXPECT_EQ(text_at(4, 4, 3), " 22");
-    EXPECT_EQ(text_at(6, 4, 3), " 44");
-    EXPECT_EQ(text_at(7, 4, 3), "   ");
+    EXPECT_EQ(screen_text(5, 5, 3), " 22");
+    EXPECT_EQ(screen_text(7, 5, 3), " 44");
+    EXPECT_EQ(screen_text(8, 5, 3), "   ");
     scroll_w(nullptr, 1, 1);  // nothing
 }
 
@@ -214,10 +214,10 @@ TEST_F(WindowTest, DrawingStopsAtTheWindowEdge) {
     hrun_w(2, -2, 1, 5, '=');
     vrun_w(1, 4, 1, 10, '|');
     refresh_w();
-    EXPECT_EQ(text_at(3, 4, 6), "......");
-    EXPECT_EQ(text_at(4, 3, 6), ".  a|.");
-    EXPECT_EQ(text_at(5, 3, 6), ".== |.");
-    EXPECT_EQ(text_at(6, 3, 6), "......");
+    EXPECT_EQ(screen_text(4, 5, 6), "......");
+    EXPECT_EQ(screen_text(5, 4, 6), ".  a|.");
+    EXPECT_EQ(screen_text(6, 4, 6), ".== |.");
+    EXPECT_EQ(screen_text(7, 4, 6), "......");
 }
 
 TEST_F(WindowTest, OptionBits) {

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/tempdir.h"
 
 namespace korva::test {
 
@@ -22,23 +23,17 @@ struct c_result {
 // include path, and runs it in dir.
 inline c_result compile_and_run_c(const std::filesystem::path& dir, const std::string& program) {
     std::ofstream(dir / "check.c") << program;
-    auto slurp = [](const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
     c_result r;
     const std::string d = dir.string();
     const std::string cc = "cd '" + d + "' && gcc -std=gnu17 -Wall -Wno-missing-braces -Werror -I" +
                            KORVA_SOURCE_DIR + "/lib -I. -o check check.c > gcc.log 2>&1";
     r.compile = std::system(cc.c_str());
     if (r.compile != 0) {
-        r.log = slurp(dir / "gcc.log");
+        r.log = read_bytes(dir / "gcc.log");
         return r;
     }
     r.run = std::system(("cd '" + d + "' && ./check > run.log 2>&1").c_str());
-    r.log = slurp(dir / "run.log");
+    r.log = read_bytes(dir / "run.log");
     return r;
 }
 

@@ -71,6 +71,16 @@ inline void type(const char* s) {
     for (; *s; ++s) chr(*s);
 }
 inline void enter() { keys({K_ENTER}); }
+
+// The mouse driver's state with the pointer over a screen cell, 1-based (8 pixels a cell), and
+// a click of the primary button there.
+inline void mouse_cell(int buttons, int row, int col) {
+    mem_push_mouse(buttons, (col - 1) * 8, (row - 1) * 8);
+}
+inline void click(int row, int col) {
+    mouse_cell(1, row, col);
+    mouse_cell(0, row, col);
+}
 inline void esc() { keys({K_ESC}); }
 
 }  // namespace korva::test

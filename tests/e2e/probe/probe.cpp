@@ -1,6 +1,7 @@
 // A test-only program on the BIOS calls: draws a known screen, shows each key it reads, and ends
 // normally ('q'), by a crash ('s'), by chaining to itself ('h') or, when sent SIGTERM, by that.
-// 'm' then reports one mouse click.
+// 'm' then reports one mouse click; 'w' works a while (sleeping, but not for input) before it
+// shows "WORK DONE".
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
             break;
         }
         case 'm': report_click(); break;
+        case 'w':
+            usleep(300 * 1000);
+            put(10, 0, "WORK DONE", 0x17);
+            break;
         case 'h': {
             console_handoff();
             char* args[] = {argv[0], const_cast<char*>("second"), nullptr};

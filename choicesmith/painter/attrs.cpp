@@ -1,0 +1,64 @@
+// Attribute commands: see attrs.h.
+#include "choicesmith/painter/attrs.h"
+
+#include "choicesmith/painter/pages.h"
+#include "choicesmith/painter/paintbar.h"
+#include "choicesmith/painter/textmode.h"
+#include "screen/choice.h"
+#include "screen/frames.h"
+#include "screen/text.h"
+#include "screen/video.h"
+#include "screen/window.h"
+
+namespace korva {
+
+uint8_t prev_attr = NORMAL;
+
+namespace {
+
+constexpr int ATTR_COUNT = 15;
+
+optinfo attr_opts[ATTR_COUNT + 1] = {
+    {4, 3, "Normal     "}, {5, 3, "Revvid     "}, {6, 3, "Underlined "}, {7, 3, "Blink      "},
+    {8, 3, "bolD       "}, {9, 3, "reVvidblink"}, {10, 3, "boLdunder  "}, {11, 3, "boldblinK  "},
+    {12, 3, "usrcol1    "}, {13, 3, "usrcol2    "}, {14, 3, "usrcol3    "}, {15, 3, "usrcol4    "},
+    {16, 3, "usrcol5    "}, {17, 3, "usrcol6    "}, {18, 3, "usrcol7    "}, {1, 2, nullptr},
+};
+
+}  // namespace
+
+void choose_attr() {
+    int16_t old_cursor = cursor_shape(CURSOR_HIDDEN);
+    int16_t box_set = frame_style;
+    frame_style = 0;
+    creat_w(2, 23, 19, 20);
+    frame_w(0, 5);
+    printc_w(2, 1, 2, 20, "Attributes");
+    hbar_w(3, 1, 5, 20);
+    for (int i = 0; i < ATTR_COUNT; ++i) puts_w(4 + i, 16, static_cast<uint8_t>(i + 1), "XYZ");
+    frame_style = box_set;
+    int n = get_choice(attr_opts, (cur_attr & ATTR_CODE) - 1, 196);
+    if (n >= 0) cur_attr = static_cast<uint8_t>(n + 1);
+    delete_w();
+    refresh_w();
+    show_attr();
+    cursor_shape(old_cursor == CURSOR_HIDDEN ? CURSOR_NORMAL : old_cursor);
+}
+
+void previous_attr() {
+    if (prev_attr == cur_attr) return;
+    uint8_t t = prev_attr;
+    prev_attr = cur_attr;
+    cur_attr = t;
+    show_attr();
+}
+
+void color_screen() {
+    take_undo();
+    uint8_t* attrs = attrs_of(cur_page);
+    for (int32_t i = 0; i < page_size; ++i)
+        attrs[i] = static_cast<uint8_t>((attrs[i] & BOXCELL) | (cur_attr & ATTR_CODE));
+    draw_page();
+}
+
+}  // namespace korva

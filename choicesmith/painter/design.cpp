@@ -1,0 +1,544 @@
+// ELEMENTS mode: see design.h.
+#include "choicesmith/painter/design.h"
+
+#include <algorithm>
+#include <string>
+
+#include "choicesmith/painter/attrs.h"
+#include "choicesmith/painter/overlay.h"
+#include "choicesmith/painter/pages.h"
+#include "choicesmith/painter/paintbar.h"
+#include "choicesmith/painter/textmode.h"
+#include "foundation/envfile.h"
+#include "foundation/memory.h"
+#include "foundation/recfile.h"
+#include "menus/menubar.h"
+#include "screen/boxes.h"
+#include "screen/choice.h"
+#include "screen/frames.h"
+#include "screen/keys.h"
+#include "screen/mouse.h"
+#include "screen/text.h"
+#include "screen/video.h"
+#include "screen/window.h"
+
+namespace korva {
+
+int16_t pending_cmd = 0;
+int16_t repeat_count = 1;
+size_t cur_rec = 0;
+void (*popup_fn)() = nullptr;
+
+namespace {
+
+constexpr size_t NO_REC = static_cast<size_t>(-1);
+
+bool in_elements = false;  // record regions belong to the screen (not while TEXT mode runs)
+design_rec prev_state;     // the current record before the command, to erase its old place
+size_t prev_index = static_cast<size_t>(-1);
+
+// Screen rows and columns of a page cell: the painter window starts at screen row 2.
+int screen_row(int row) { return row - row_offset + 1; }
+int screen_col(int col) { return col - col_offset; }
+
+std::string tag_of(const design_rec& r) { return r.program + r.text; }
+
+bool visible(const design_rec& r) {
+    int v = r.row - row_offset;
+    return on_screen(r) && v >= 1 && v <= view_rows();
+}
+
+void add_record_region(const design_rec& r) {
+    if (!visible(r)) return;
+    int c1 = screen_col(r.col), c2 = screen_col(r.col + rec_width(r));
+    add_region(screen_row(r.row), c1, screen_row(r.row), std::min<int>(c2, page_cols), 0, -1,
+               tag_of(r).c_str());
+}
+
+void build_regions() {
+    if (!in_elements) return;
+    drop_regions(zone_level);
+    add_region(scr_rows, 1, scr_rows, 80, '/', -1, nullptr);
+    for (const design_rec& r : design_list) add_record_region(r);
+}
+
+size_t first_on_screen() {
+    for (size_t i = 0; i < design_list.size(); ++i)
+        if (on_screen(design_list[i])) return i;
+    return NO_REC;
+}
+
+bool screen_has_records(int screen) {
+    for (const design_rec& r : design_list)
+        if (r.screen == screen) return true;
+    return false;
+}
+
+void change_screen(int index) {
+    cur_screen = static_cast<int16_t>(index);
+    load_page();
+    build_regions();
+}
+
+// The status line shows the record: its program, then its text in its own attribute.
+void show_record(const design_rec& r) {
+    paintwin_scope w;
+    if (!w) return;
+    printpad_w(status_row(), 11, 1, 42, "%s:", r.program.c_str());
+    const int col = static_cast<int>(r.program.size()) + 13;
+    if (col < 53) putn_w(status_row(), col, r.attr & ATTR_CODE, 53 - col, r.text.c_str());
+}
+
+// The old place of a record erased: its page row redrawn to the end of its old box, and the
+// other records of that row drawn again.
+void erase_old(const design_rec& old, size_t self) {
+    paintwin_scope w;
+    if (!w) return;
+    int vrow = old.row - row_offset;
+    if (vrow < 1 || vrow > view_rows()) return;
+    draw_row(vrow, 1, old.col + rec_width(old) - col_offset);
+    for (size_t i = 0; i < design_list.size(); ++i)
+        if (i != self && on_screen(design_list[i]) && design_list[i].row == old.row)
+            draw_record(design_list[i], false);
+}
+
+void scroll_into_view(const design_rec& r) {
+    int off = row_offset;
+    if (r.row <= off) off = r.row - 1;
+    else if (r.row > off + view_rows()) {
+        off = r.row - 1;
+        while (off > 0 && off + view_rows() > page_rows) --off;
+    }
+    if (off == row_offset) return;
+    row_offset = static_cast<int16_t>(off);
+    build_regions();
+    draw_page();
+}
+
+// One step of a record; false when refused (the bell for Left and Right).
+bool step_record(design_rec& r, int drow, int dcol) {
+    if (drow < 0) {
+        if (r.row <= 1) return false;
+        std::string tag = tag_of(r);
+        int old_row = screen_row(r.row), old_col = screen_col(r.col);
+        --r.row;
+        if (r.row <= row_offset) {
+            row_offset = static_cast<int16_t>(std::max(0, row_offset - 1));
+            draw_page();
+            build_regions();
+        } else {
+            move_region(old_row, old_col, screen_row(r.row), screen_col(r.col), tag.c_str());
+        }
+        return true;
+    }
+    if (drow > 0) {
+        if (r.row + 1 > page_rows) return false;
+        std::string tag = tag_of(r);
+        int old_row = screen_row(r.row), old_col = screen_col(r.col);
+        ++r.row;
+        if (r.row - row_offset > view_rows()) {
+            row_offset = static_cast<int16_t>(std::min(page_rows - view_rows(), row_offset + 1));
+            draw_page();
+            build_regions();
+        } else {
+            move_region(old_row, old_col, screen_row(r.row), screen_col(r.col), tag.c_str());
+        }
+        return true;
+    }
+    if (dcol < 0 && r.col <= 1) {
+        ring_bell();
+        return false;
+    }
+    if (dcol > 0 && r.col + rec_width(r) > page_cols) {
+        ring_bell();
+        return false;
+    }
+    std::string tag = tag_of(r);
+    int old_col = screen_col(r.col);
+    r.col = static_cast<int16_t>(r.col + dcol);
+    move_region(screen_row(r.row), old_col, screen_row(r.row), screen_col(r.col), tag.c_str());
+    return true;
+}
+
+void redraw_current(bool highlight) {
+    if (cur_rec < design_list.size()) draw_record(design_list[cur_rec], highlight);
+}
+
+void moved_redraw() {
+    erase_old(prev_state, cur_rec);
+    redraw_current(true);
+}
+
+// A record sent to the next or previous screen; false when refused.
+bool send_next(design_rec& r) {
+    int target = cur_screen + 1;
+    store_screen();
+    if (target >= num_screens) {
+        if (!yes_no(0, "Create a new screen ? ")) {
+            load_page();
+            return false;
+        }
+        // A screen the work file already holds (painted once, its prompts moved away since) is
+        // taken as it is: blanking it would lose that painting.
+        if (num_screens >= work_screens()) {
+            blank_page();
+            write_screen(num_screens);
+        }
+        target = num_screens++;
+    }
+    r.screen = static_cast<int16_t>(target + 1);
+    change_screen(target);
+    return true;
+}
+
+bool send_previous(design_rec& r) {
+    int target = cur_screen > 0 ? cur_screen - 1 : num_screens - 1;
+    store_screen();
+    r.screen = static_cast<int16_t>(target + 1);
+    change_screen(target);
+    return true;
+}
+
+void move_window() {
+    creat_w(10, 30, 4, 20);
+    keys_w(K_F1, key_labels[LBL_HELP], K_ESC, key_labels[LBL_EXIT], 0);
+    frame_w(0, 5);
+    printc_w(1, 1, 5, 20, " Select Screen ");
+    static optinfo opts[] = {{2, 2, "Next              "}, {3, 2, "Previous          "}, {1, 2, nullptr}};
+    int n = get_choice(opts, 0, 14);
+    delete_w();
+    select_w(&paint_handle);
+    if (n < 0 || cur_rec >= design_list.size()) return;
+    for (int i = 0; i < repeat_count; ++i) {
+        design_rec& r = design_list[cur_rec];
+        if (!(n == 0 ? send_next(r) : send_previous(r))) break;
+    }
+    design_rec& r = design_list[cur_rec];
+    set_mouse(screen_col(r.col), screen_row(r.row));
+    draw_record(r, true);
+}
+
+void color_record() {
+    design_rec& r = design_list[cur_rec];
+    uint8_t own = cur_attr;
+    cur_attr = r.attr & ATTR_CODE;
+    choose_attr();
+    r.attr = cur_attr;
+    cur_attr = own;
+    select_w(&paint_handle);
+    draw_record(r, true);
+    show_record(r);
+}
+
+void text_mode() {
+    in_elements = false;
+    drop_regions(zone_level);
+    {
+        zone_scope text_zone;
+        add_region(scr_rows, 1, scr_rows, 80, '/', -1, nullptr);
+        show_paintbar(PAINT_TEXT);
+        select_w(&paint_handle);
+        redraw_current(false);
+        cursor_shape(CURSOR_HIDDEN);
+        paint_text();
+    }
+    in_elements = true;
+    paint_status(" ELEMENTS ");
+    show_paintbar(PAINT_ELEMENTS);
+    select_w(&paint_handle);
+    build_regions();
+    cursor_shape(CURSOR_NORMAL);
+}
+
+// The record of the current screen whose box holds a screen cell.
+size_t record_at(int srow, int scol) {
+    for (size_t i = 0; i < design_list.size(); ++i) {
+        const design_rec& r = design_list[i];
+        if (!visible(r) || screen_row(r.row) != srow) continue;
+        int c1 = screen_col(r.col), c2 = screen_col(r.col + rec_width(r));
+        if (scol >= c1 && scol <= c2) return i;
+    }
+    return NO_REC;
+}
+
+// A record dragged with the button held: each cell the pointer reaches moves it one step.
+void drag_record(size_t i) {
+    int last_row = mouse_row, last_col = mouse_col;
+    while (mouse_drag(BUTTON_LEFT)) {
+        design_rec& r = design_list[i];
+        design_rec before = r;
+        for (; last_col < mouse_col; ++last_col) step_record(r, 0, 1);
+        for (; last_col > mouse_col; --last_col) step_record(r, 0, -1);
+        for (; last_row < mouse_row; ++last_row) step_record(r, 1, 0);
+        for (; last_row > mouse_row; --last_row) step_record(r, -1, 0);
+        erase_old(before, i);
+        draw_record(r, true);
+        refresh_w();
+    }
+}
+
+void elements_mouse(int k) {
+    winrec* w = find_w(&paint_handle);
+    if (!w) return;
+    int r = mouse_row - w->row0, c = mouse_col - w->col0;
+    bool inside = r >= 1 && r <= w->rows && c >= 1 && c <= cols_of(w);
+    int16_t v = -1;
+    if (!inside) {
+        if (mouse_row == 1) {
+            push_key('/');
+            if (k == M_PRESS) wait_release();
+        }
+        return;
+    }
+    if (k == M_PRESS && r == status_row()) wait_release();
+    if (!hit_region(&v, M_RELEASE)) return;
+    size_t i = record_at(mouse_row, mouse_col);
+    if (i == NO_REC) return;
+    redraw_current(false);
+    cur_rec = i;
+    prev_state = design_list[i];
+    if (k == M_PRESS) drag_record(i);
+}
+
+void next_record(int dir) {
+    redraw_current(false);
+    size_t n = design_list.size();
+    for (int step = 0; step < repeat_count; ++step) {
+        size_t i = cur_rec;
+        for (size_t tries = 0; tries < n; ++tries) {
+            i = (i + n + static_cast<size_t>(dir)) % n;
+            if (on_screen(design_list[i])) break;
+        }
+        cur_rec = i;
+    }
+    scroll_into_view(design_list[cur_rec]);
+}
+
+void status_markers() {
+    paintwin_scope w;
+    if (!w) return;
+    put_w(status_row(), 56, 1, 'S');
+    put_w(status_row(), 60, 1, 'R');
+    put_w(status_row(), 65, 1, 'C');
+    show_rowcol(1, 1);
+    print_w(status_row(), STATUS_SCREEN_COL, 1, "%-2d", cur_screen + 1);
+}
+
+// Records on a screen the work file does not hold are put on the last one it holds.
+void check_screens() {
+    int have = std::max(1, work_screens());
+    num_screens = 1;
+    for (design_rec& r : design_list) {
+        if (r.screen < 1 || r.screen > have) {
+            report_error("Prompt ^%s^ is on screen %d, which this menu does not have.\nIt is shown on screen %d.",
+                      r.text.c_str(), r.screen, have);
+            r.screen = static_cast<int16_t>(have);
+        }
+        num_screens = std::max<int16_t>(num_screens, r.screen);
+    }
+}
+
+enum class next_step { find, keep, done };
+
+next_step run_command(int k);
+
+next_step after_pending() {
+    if (pending_cmd == 0) return next_step::keep;
+    int k = pending_cmd;
+    pending_cmd = 0;
+    return run_command(k);
+}
+
+void arrow(int drow, int dcol) {
+    design_rec& r = design_list[cur_rec];
+    for (int i = 0; i < repeat_count; ++i)
+        if (!step_record(r, drow, dcol)) break;
+    moved_redraw();
+}
+
+next_step key_menu(int) {
+    paint_menu(PAINT_ELEMENTS);
+    paint_status(" ELEMENTS ");
+    redraw_current(true);
+    return after_pending();
+}
+next_step key_help(int) {
+    paint_help();
+    select_w(&paint_handle);
+    return next_step::keep;
+}
+next_step key_mouse(int k) {
+    elements_mouse(k);
+    return next_step::keep;
+}
+next_step key_previous(int) {
+    previous_screen();
+    return next_step::find;
+}
+next_step key_next(int) {
+    for (int i = 0; i < repeat_count; ++i) next_screen();
+    return next_step::find;
+}
+next_step key_text(int) {
+    text_mode();
+    return after_pending();
+}
+next_step key_color(int) {
+    color_record();
+    return next_step::keep;
+}
+next_step key_order(int) {
+    pull_menu(order_menu, 1, 1, 0);
+    select_w(&paint_handle);
+    return next_step::find;
+}
+next_step key_move(int) {
+    move_window();
+    return next_step::keep;
+}
+next_step key_popup(int) {
+    if (popup_fn) popup_fn();
+    select_w(&paint_handle);
+    redraw_current(true);
+    return next_step::keep;
+}
+next_step key_arrow(int k) {
+    arrow(k == K_UP ? -1 : k == K_DOWN ? 1 : 0, k == K_LEFT ? -1 : k == K_RIGHT ? 1 : 0);
+    return next_step::keep;
+}
+next_step key_walk(int k) {
+    next_record(k == K_ENTER ? 1 : -1);
+    return next_step::keep;
+}
+next_step key_alt_f(int) {
+    push_key(K_F4);
+    push_key('F');
+    return next_step::keep;
+}
+next_step key_end(int) {
+    hit_floor(0);
+    cursor_shape(CURSOR_HIDDEN);
+    return next_step::done;
+}
+
+struct elements_key {
+    int key;
+    next_step (*run)(int key);
+};
+
+const elements_key elements_keys[] = {
+    {'/', key_menu},        {'?', key_help},       {K_F1, key_help},      {M_PRESS, key_mouse},
+    {M_RELEASE, key_mouse}, {K_PGUP, key_previous}, {K_PGDN, key_next},   {K_F2, key_next},
+    {K_F3, key_text},       {K_F4, key_color},     {K_F6, key_order},     {K_F7, key_move},
+    {K_F10, key_popup},     {K_UP, key_arrow},     {K_DOWN, key_arrow},   {K_LEFT, key_arrow},
+    {K_RIGHT, key_arrow},   {K_ENTER, key_walk},   {K_TAB, key_walk},     {K_ALTF, key_alt_f},
+    {K_ESC, key_end},
+};
+
+next_step run_command(int k) {
+    for (const elements_key& e : elements_keys)
+        if (e.key == k) return e.run(k);
+    // A count keeps the picked record, so that it applies to that one.
+    if (k >= '1' && k <= '9') return next_step::keep;
+    return next_step::find;
+}
+
+}  // namespace
+
+int work_screens() {
+    if (work_fd < 0 || page_size <= 0) return 0;
+    return static_cast<int>(sizef(work_fd) / (2 * page_size));
+}
+
+void store_screen() {
+    erase_prompts();
+    clear_paintwin();
+    write_screen(cur_screen);
+}
+
+void next_screen() {
+    if (num_screens <= 1) return;
+    store_screen();
+    int s = cur_screen + 1;
+    while (s < num_screens && !screen_has_records(s + 1)) ++s;
+    if (s >= num_screens) s = 0;
+    change_screen(s);
+}
+
+void previous_screen() {
+    if (num_screens <= 1) {
+        change_screen(cur_screen);
+        return;
+    }
+    store_screen();
+    int s = cur_screen - 1;
+    while (s >= 0 && !screen_has_records(s + 1)) --s;
+    if (s < 0) s = num_screens - 1;
+    change_screen(s);
+}
+
+void elem_switch() { pending_cmd = K_F2; }
+void elem_text() { pending_cmd = K_F3; }
+void elem_color() { pending_cmd = K_F4; }
+void elem_order() { pending_cmd = K_F6; }
+void elem_move() { pending_cmd = K_F7; }
+void elem_popup() { pending_cmd = K_F10; }
+
+void paint_design() {
+    if (design_list.empty()) {
+        report_error("There Are NO Elements to Be Displayed");
+        return;
+    }
+    cur_screen = 0;
+    row_offset = col_offset = 0;
+    check_screens();
+    menu_oneshot = 1;
+    show_paintbar(PAINT_ELEMENTS);
+    paint_handle = 0;
+    hcreat_w(2, 1, page_rows, page_cols, &paint_handle);
+    paint_status(" ELEMENTS ");
+    {
+        zone_scope zone;
+        in_elements = true;
+        prev_index = NO_REC;
+        status_markers();
+        std::stable_sort(design_list.begin(), design_list.end(),
+                         [](const design_rec& a, const design_rec& b) { return a.order < b.order; });
+        build_regions();
+        load_page();
+        next_step step = next_step::find;
+        repeat_count = 1;
+        while (step != next_step::done) {
+            if (step == next_step::find) {
+                cur_rec = first_on_screen();
+                for (int tries = 0; cur_rec == NO_REC && tries <= num_screens; ++tries) {
+                    report_error("Screen %d has No Prompts", cur_screen + 1);
+                    next_screen();
+                    cur_rec = first_on_screen();
+                }
+                if (cur_rec == NO_REC) break;
+            }
+            select_w(&paint_handle);
+            pending_cmd = 0;
+            design_rec& r = design_list[cur_rec];
+            scroll_into_view(r);
+            if (prev_index == cur_rec && (prev_state.row != r.row || prev_state.col != r.col))
+                erase_old(prev_state, cur_rec);
+            draw_record(r, true);
+            show_record(r);
+            menu_oneshot = 1;
+            prev_state = r;
+            prev_index = cur_rec;
+            int k = get_key();
+            step = run_command(k);
+            repeat_count = k >= '1' && k <= '9' ? static_cast<int16_t>(k - '0') : 1;
+        }
+        in_elements = false;
+    }
+    if (select_w(&paint_handle)) delete_w();
+    paint_handle = 0;
+    hide_paintbar();
+    menu_oneshot = 0;
+}
+
+}  // namespace korva

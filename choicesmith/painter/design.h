@@ -1,0 +1,41 @@
+// ELEMENTS mode, the painter side of Design: the menu's screens shown with the working list's
+// records drawn over them; the user picks a record, moves it with the keys or the mouse, gives it
+// a colour, sends it to another screen and switches to TEXT mode. The menu program fills
+// design_list (overlay.h) from its prompts and extra fields before paint_design and takes the
+// records back after it, matching them by their origin.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace korva {
+
+extern int16_t pending_cmd;   // a key left by an ELEMENTS bar handler
+extern int16_t repeat_count;  // 1 to 9, for the next command
+extern size_t cur_rec;        // index of the current record in design_list
+
+// The menu program's sub-menu preview (Popup) and prompt order pull-down actions; null: none.
+extern void (*popup_fn)();
+
+// Runs Design over design_list: returns when the user leaves with Esc. Screens are counted
+// from the records, and a record on a screen the work file does not hold is put on the last
+// one with a message.
+void paint_design();
+
+// Screen changes of ELEMENTS and TEXT mode (F2, Switch, PgUp).
+void next_screen();
+void previous_screen();
+// The page of the current screen into the work file, with the overlay erased first.
+void store_screen();
+
+// Number of screens the work file holds.
+int work_screens();
+
+// The ELEMENTS bar's handlers: each leaves its key as the pending command.
+void elem_switch();
+void elem_text();
+void elem_color();
+void elem_order();
+void elem_move();
+void elem_popup();
+
+}  // namespace korva

@@ -1,0 +1,123 @@
+// Screen pages: the painted menu screen as two planes (characters, attribute codes), the page's
+// geometry and the view of it in the painter window, the five page blocks (current, preview,
+// undo, scratch, save buffer) with the rule that decides which of them exist, the screen
+// records of the work file, and the routines that load, store, blank, copy and redraw a page.
+// The menu program opens the work file, keeps the current screen number and sizes the pages;
+// the prompt overlay drawn over a page belongs to overlay.h.
+#pragma once
+#include <cstdint>
+
+#include "screen/window.h"
+
+namespace korva {
+
+// Attribute codes of a page cell (bits 0-3); BOXCELL marks a cell whose character byte is a
+// box index (set x 11 + part), drawn through the window layer's frame table.
+enum : uint8_t {
+    NORMAL = 1, REVVID, UNDERLINED, BLINK, BOLD, REVVIDBLINK, BOLDUNDER, BOLDBLINK,
+    USRCOL1, USRCOL2, USRCOL3, USRCOL4, USRCOL5, USRCOL6, USRCOL7,
+};
+constexpr uint8_t BOXCELL = 0x10;
+constexpr uint8_t ATTR_CODE = 0x0F;
+
+// Page geometry: rows R (screen rows less one), columns C, size S = R x C bytes per plane.
+// The menu program sets page_rows and page_cols once at start-up; alloc_pages sets page_size.
+extern int16_t page_rows;
+extern int16_t page_cols;
+extern int32_t page_size;
+
+// View offsets: window row r, column c shows page cell (r + row_offset, c + col_offset).
+// The view has one row less than the page, so row_offset is 0 or 1; col_offset stays 0.
+extern int16_t row_offset;
+extern int16_t col_offset;
+
+// A page block: characters at [0, S), attribute codes at [S, 2S), one spare byte.
+extern uint8_t* cur_page;
+extern uint8_t* preview_page;
+extern uint8_t* undo_page;
+extern uint8_t* scratch_page;
+extern uint8_t* save_page;
+
+extern bool undo_ok;       // undo and scratch copies exist
+extern bool save_ok;       // save buffer exists
+extern bool copies_taken;  // the first load_page of the run has run
+
+// The work file (record length S, opened by the menu program): screen n is record 2n (its
+// characters) and 2n + 1 (its attribute codes). cur_screen is the current screen, from 0.
+extern int16_t work_fd;
+extern int16_t cur_screen;
+
+// The painter window (screen row 2, R rows, C columns; its last row is the status line).
+extern uint16_t paint_handle;
+constexpr int STATUS_SCREEN_COL = 57;
+
+// Makes the painter window current for a while (when it exists) and puts the caller's window
+// back after, so the page can be drawn from dialogs over it.
+class paintwin_scope {
+public:
+    paintwin_scope() : old_(cur_w), ok_(select_w(&paint_handle) != 0) {}
+    ~paintwin_scope() {
+        if (ok_) cur_w = old_;
+    }
+    paintwin_scope(const paintwin_scope&) = delete;
+    paintwin_scope& operator=(const paintwin_scope&) = delete;
+    explicit operator bool() const { return ok_; }
+
+private:
+    winrec* old_;
+    bool ok_;
+};
+
+// What the painter asks of the menu program, set by it at start-up. avail_mem gives the free
+// memory in bytes (null: no limit). import_load loads screen `first` of a menu being imported
+// into the current page; it is called by init_screens while importing is set.
+extern uint32_t (*avail_mem_fn)();
+extern void (*import_load_fn)(int first);
+extern bool importing;
+
+// Sets S = R x C and allocates the blocks that memory allows: 1 when the current and preview
+// pages exist, else 0 (the current page may exist; the caller must not paint). The undo copy
+// and the save buffer are seeded from the blank current page every time.
+int alloc_pages();
+void free_pages();
+
+// Cell index of a 1-based page cell, and the planes of a block.
+inline int32_t page_index(int row, int col) { return (row - 1) * page_cols + (col - 1); }
+inline uint8_t* chars_of(uint8_t* block) { return block; }
+inline uint8_t* attrs_of(uint8_t* block) { return block + page_size; }
+
+void blank_page();
+void init_screens(int first, int end);
+void load_page();
+void store_page();
+void write_screen(int n);  // the current page as screen n of the work file
+void read_screen(int n);   // screen n of the work file into the current page
+
+void take_undo();
+void undo_last();
+void save_buffer();
+void restore_buffer();
+
+void draw_page();
+void draw_row(int row, int first, int count);
+void clear_paintwin();
+
+// Rows of the page the view shows (R - 1) and the status line's window row (R).
+inline int view_rows() { return page_rows - 1; }
+inline int status_row() { return page_rows; }
+
+// Cell access. The put routines refuse character 0 ("Invalid Character !") and return 0; the
+// view form also writes the painter window's cell.
+struct page_cell {
+    uint16_t ch;
+    uint16_t attr;
+};
+int put_cell(int vrow, int vcol, uint8_t ch, uint8_t attr);
+int put_page_cell(int row, int col, uint8_t ch, uint8_t attr);
+page_cell get_cell(int vrow, int vcol);
+page_cell get_page_cell(int row, int col);
+
+// A byte copy of one block into another (both planes and the spare byte).
+void copy_page(uint8_t* to, const uint8_t* from);
+
+}  // namespace korva

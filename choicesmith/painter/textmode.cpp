@@ -1,0 +1,360 @@
+// TEXT mode: see textmode.h.
+#include "choicesmith/painter/textmode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "choicesmith/painter/design.h"
+#include "choicesmith/painter/overlay.h"
+#include "choicesmith/painter/pages.h"
+#include "choicesmith/painter/paintbar.h"
+#include "foundation/memory.h"
+#include "screen/frames.h"
+#include "screen/keys.h"
+#include "screen/mouse.h"
+#include "screen/text.h"
+#include "screen/video.h"
+#include "screen/window.h"
+
+namespace korva {
+
+int16_t paint_row = 1, paint_col = 1;
+uint8_t cur_attr = NORMAL;
+bool wrap_on = true;
+bool wp_mode = false;
+int16_t tab_width = 8;
+int16_t vert_step = 1;
+int last_typed = 0;
+bool no_advance = false;
+bool mono_toggled = false;
+bool leave_text = false;
+
+void reset_painter() {
+    paint_row = paint_col = 1;
+    cur_attr = NORMAL;
+    wrap_on = true;
+    wp_mode = false;
+    tab_width = 8;
+    vert_step = 1;
+    last_typed = 0;
+    no_advance = false;
+    mono_toggled = false;
+    leave_text = false;
+    prompt_display = true;
+    toggle_labels();
+}
+
+namespace {
+
+int last_col() { return page_cols; }
+int last_vrow() { return view_rows(); }
+
+void set_row_offset(int off) {
+    off = std::clamp(off, 0, page_rows - view_rows());
+    if (off == row_offset) return;
+    row_offset = static_cast<int16_t>(off);
+    draw_page();
+}
+
+int page_row() { return paint_row + row_offset; }
+
+// Columns of the cursor's page row from col to the end, redrawn.
+void redraw_from(int col) { draw_row(paint_row, col, page_cols - col + 1); }
+
+}  // namespace
+
+void cur_up() {
+    if (paint_row > 1) {
+        --paint_row;
+        return;
+    }
+    set_row_offset(0);
+}
+
+void cur_down() {
+    if (page_row() >= page_rows) return;
+    if (paint_row < last_vrow()) {
+        ++paint_row;
+        return;
+    }
+    set_row_offset(row_offset + vert_step);
+}
+
+void cur_left() {
+    if (paint_col > 1) {
+        --paint_col;
+        return;
+    }
+    if (!wrap_on) return;
+    paint_col = static_cast<int16_t>(last_col());
+    if (wp_mode) cur_up();
+}
+
+void cur_right() {
+    if (paint_col < last_col()) {
+        ++paint_col;
+        return;
+    }
+    if (!wrap_on) return;
+    paint_col = 1;
+    if (wp_mode) cur_down();
+}
+
+void cur_tab() {
+    int c = paint_col + tab_width;
+    if (c > last_col()) c = wrap_on ? 1 : last_col();
+    paint_col = static_cast<int16_t>(c);
+}
+
+void cur_enter() {
+    paint_col = 1;
+    cur_down();
+}
+
+void cur_home() {
+    if (paint_col == 1) screen_top();
+    paint_col = 1;
+}
+
+void cur_end() {
+    int last = 0;
+    for (int c = page_cols; c >= 1; --c)
+        if (get_page_cell(page_row(), c).ch != ' ') {
+            last = c;
+            break;
+        }
+    if (last == 0 || paint_col > last) paint_col = static_cast<int16_t>(last_col());
+    else paint_col = static_cast<int16_t>(std::min(last + 1, last_col()));
+}
+
+void line_start() { paint_col = 1; }
+void line_end() { paint_col = static_cast<int16_t>(last_col()); }
+
+void screen_top() {
+    paint_row = 1;
+    set_row_offset(0);
+}
+
+void screen_bottom() {
+    paint_row = static_cast<int16_t>(last_vrow());
+    set_row_offset(1);
+}
+
+void page_up() { screen_top(); }
+void page_down() { screen_bottom(); }
+void page_left() { line_start(); }
+void page_right() { line_end(); }
+
+uint8_t line_box_index(int ch) {
+    if (ch < 179 || ch > 218) return 0;
+    for (int i = 1; i < FRAME_ENTRIES; ++i)
+        if (frametab[i] == ch) return static_cast<uint8_t>(i);
+    return 0;
+}
+
+void type_key(int k) {
+    last_typed = k;
+    uint8_t attr = cur_attr;
+    uint8_t ch = static_cast<uint8_t>(k & 0xFF);
+    if (uint8_t box = line_box_index(ch)) {
+        attr |= BOXCELL;
+        ch = box;
+    }
+    if (!put_cell(paint_row, paint_col, ch, attr)) return;
+    if (!no_advance) cur_right();
+}
+
+void insert_blank_at(int prow, int col) {
+    if (get_page_cell(prow, page_cols).ch != ' ') return;
+    uint8_t* chars = chars_of(cur_page) + page_index(prow, 1);
+    uint8_t* attrs = attrs_of(cur_page) + page_index(prow, 1);
+    std::memmove(chars + col, chars + col - 1, static_cast<size_t>(page_cols - col));
+    std::memmove(attrs + col, attrs + col - 1, static_cast<size_t>(page_cols - col));
+    chars[col - 1] = ' ';
+    attrs[col - 1] = cur_attr;
+}
+
+void delete_char_at(int prow, int col) {
+    uint8_t* chars = chars_of(cur_page) + page_index(prow, 1);
+    uint8_t* attrs = attrs_of(cur_page) + page_index(prow, 1);
+    std::memmove(chars + col - 1, chars + col, static_cast<size_t>(page_cols - col));
+    std::memmove(attrs + col - 1, attrs + col, static_cast<size_t>(page_cols - col));
+    chars[page_cols - 1] = ' ';
+    attrs[page_cols - 1] = cur_attr;
+}
+
+void insert_blank() {
+    insert_blank_at(page_row(), paint_col);
+    redraw_from(paint_col);
+}
+
+void delete_char() {
+    delete_char_at(page_row(), paint_col);
+    redraw_from(paint_col);
+}
+
+void backspace() {
+    paint_col = static_cast<int16_t>(paint_col > 1 ? paint_col - 1 : last_col());
+    put_cell(paint_row, paint_col, ' ', cur_attr);
+}
+
+void text_leave() { leave_text = true; }
+
+void text_switch() {
+    select_w(&paint_handle);
+    next_screen();
+    select_w(&paintbar_handle);
+}
+
+namespace {
+
+void show_cursor_pos() {
+    select_w(&paint_handle);
+    show_rowcol(paint_row, paint_col);
+}
+
+void open_pull(menuitem* items) {
+    pull_menu(items, 1, 1, 0);
+    select_w(&paint_handle);
+}
+
+void key_menu() {
+    paint_menu(PAINT_TEXT);
+    paint_status(" TEXT ");
+}
+void key_escape() { leave_text = true; }
+void key_help() { show_help(50); }
+void key_f2() {
+    next_screen();
+    take_undo();
+}
+void key_box() {
+    open_pull(box_menu);
+    paint_status(" TEXT ");
+}
+void key_color() { open_pull(color_menu); }
+void key_block() { open_pull(block_menu); }
+void key_delete() {
+    open_pull(delete_menu);
+    if (prompt_display) draw_prompts();
+}
+void key_nothing() {}
+void key_misc() { open_pull(misc_menu); }
+void key_cursor() { open_pull(cursor_menu); }
+void key_undo() { open_pull(undo_menu); }
+
+void key_mouse(int k) {
+    winrec* w = find_w(&paint_handle);
+    if (!w) return;
+    int r = mouse_row - w->row0, c = mouse_col - w->col0;
+    bool inside = r >= 1 && r <= w->rows && c >= 1 && c <= cols_of(w);
+    if (!inside) {
+        // A click on the painter bar opens the TEXT bar at that item.
+        push_key('/');
+        return;
+    }
+    if (k == M_PRESS && r == status_row()) wait_release();
+    int16_t v = -1;
+    if (hit_region(&v, M_RELEASE)) return;
+    paint_row = static_cast<int16_t>(std::clamp(r, 1, last_vrow()));
+    paint_col = static_cast<int16_t>(std::clamp(c, 1, last_col()));
+}
+
+struct text_key {
+    int key;
+    void (*run)();
+};
+
+const text_key text_keys[] = {
+    {'/', key_menu},        {M_MENU, key_menu},       {K_ESC, key_escape},
+    {K_ENTER, cur_enter},   {K_TAB, cur_tab},         {K_BS, backspace},
+    {K_LEFT, cur_left},     {K_RIGHT, cur_right},     {K_UP, cur_up},
+    {K_DOWN, cur_down},     {K_INS, insert_blank},    {K_DEL, delete_char},
+    {K_HOME, cur_home},     {K_END, cur_end},         {K_PGUP, page_up},
+    {K_PGDN, page_down},    {K_F1, key_help},         {K_F2, key_f2},
+    {K_F3, key_box},        {K_F4, key_color},        {K_F5, key_block},
+    {K_F6, key_delete},     {K_F7, key_nothing},      {K_F8, key_misc},
+    {K_F9, key_cursor},     {K_F10, key_undo},
+};
+
+// Alt and Ctrl shortcuts: the pull-down's function key and the item's hot letter, queued.
+struct shortcut {
+    int alt, ctl;
+    int fkey;
+    char letter;
+};
+
+const shortcut shortcuts[] = {
+    {K_ALTA, K_CTLA, K_F4, 'A'},  {K_ALTB, K_CTLB, K_F3, 'S'}, {K_ALTC, K_CTLC, K_F5, 'C'},
+    {K_ALTD, K_CTLD, K_F6, 'D'},  {K_ALTE, K_CTLE, K_F3, 'E'}, {K_ALTG, K_CTLG, K_F3, 'D'},
+    {K_ALTH, 0, K_F4, 'S'},       {K_ALTI, K_CTLN, K_F6, 'I'}, {K_ALTL, K_CTLL, K_F6, 'L'},
+    {K_ALTM, K_CTLK, K_F5, 'M'},  {K_ALTP, K_CTLP, K_F4, 'P'}, {K_ALTR, K_CTLR, K_F8, 'R'},
+    {K_ALTU, K_CTLU, K_F10, 'U'}, {K_ALTX, K_CTLX, K_F8, 'E'},
+};
+
+void run_key(int k) {
+    if (k == M_PRESS || k == M_RELEASE) {
+        key_mouse(k);
+        return;
+    }
+    for (const text_key& t : text_keys)
+        if (t.key == k) {
+            t.run();
+            return;
+        }
+    for (const shortcut& s : shortcuts)
+        if (s.alt == k || (s.ctl != 0 && s.ctl == k)) {
+            push_key(s.fkey);
+            push_key(s.letter);
+            return;
+        }
+    type_key(k);
+}
+
+void enter_text() {
+    select_w(&paint_handle);
+    for (int r = 1; r <= view_rows(); ++r) draw_row(r, 1, page_cols);
+    putpad_w(status_row(), STATUS_TEXT_COL, 1, 45, " Text: ");
+    paint_status(" TEXT ");
+    show_attr();
+    show_rowcol(paint_row, paint_col);
+    cursor_shape(CURSOR_NORMAL);
+    if (prompt_display) draw_prompts();
+    else erase_prompts();
+    hit_floor(zone_level);
+}
+
+void end_text(int16_t box_set) {
+    store_page();
+    select_w(&paint_handle);
+    draw_prompts();
+    if (mono_toggled) {
+        mono_toggled = false;
+        swap_colours();
+        redraw_w();
+    }
+    frame_style = box_set;
+    menu_oneshot = 0;
+}
+
+}  // namespace
+
+int paint_text() {
+    int16_t box_set = frame_style;
+    menu_oneshot = 1;
+    leave_text = false;
+    enter_text();
+    while (!leave_text) {
+        select_w(&paint_handle);
+        cursor_shape(CURSOR_NORMAL);
+        show_cursor_pos();
+        run_key(get_key());
+        select_w(&paint_handle);
+        cursor_w(paint_row, paint_col);
+        hit_floor(zone_level);
+    }
+    end_text(box_set);
+    return 0;
+}
+
+}  // namespace korva

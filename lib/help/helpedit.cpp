@@ -1,0 +1,223 @@
+// Editing help messages with an outside editor and compacting the help files (see helpedit.h).
+#include "help/helpedit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "foundation/chain.h"
+#include "foundation/envfile.h"
+#include "foundation/memory.h"
+#include "foundation/recfile.h"
+#include "help/helpfile.h"
+#include "platform/dosfile.h"
+#include "platform/safesave.h"
+#include "platform/tempfile.h"
+#include "screen/boxes.h"
+#include "screen/field.h"
+#include "screen/frames.h"
+#include "screen/text.h"
+#include "screen/window.h"
+
+namespace korva {
+
+namespace {
+
+// The editor selection: a small dialog editing the editor setting in place (kept for the run;
+// the environment file is not written).
+void ask_editor() {
+    creat_w(9, 30, 7, 20);
+    frame_w(0, 5);
+    hbar_w(3, 1, 5, 20);
+    puts_w(2, 2, 2, " Editor Selection ");
+    puts_w(5, 3, 1, "Name: ");
+    inpfld f;
+    f.row = 5;
+    f.col = 9;
+    f.value = env_editor;
+    f.mask = "BVVVVVVVVV";
+    f.help = 1;
+    f.maxlen = ENV_EDITLEN;
+    get_field(&f, 0);
+    delete_w();
+}
+
+// The text as the help file keeps it: CR LF line ends, and no form feed or Ctrl-Z inside (a
+// form feed would end the message there, and the next rebuild would take the rest for a header).
+std::string stored_text(const std::string& edited) {
+    std::string out;
+    out.reserve(edited.size() + edited.size() / 16);
+    for (char c : edited) {
+        if (c == '\r' || c == '\f' || c == '\x1a') continue;
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// Copies one message (header and text up to its form feed) from the open text file to out,
+// ending it with a form feed; the text length written, or -1 on a failure.
+int32_t copy_message(int32_t offset, dos_stream* out) {
+    if (dos_fseek(help_fp, offset, DOS_SEEK_SET) != 0) return -1;
+    int32_t count = 0;
+    int c;
+    while ((c = dos_getc(help_fp)) >= 0 && c != '\f') {
+        if (dos_putc(c, out) < 0) return -1;
+        ++count;
+    }
+    if (dos_putc('\f', out) < 0) return -1;
+    return count + 1 - HELP_HDRLEN;
+}
+
+}  // namespace
+
+int invoke_editor() {
+    std::string temp;
+    int16_t h = dos_create_private("", "ph", "", &temp);
+    if (h < 0) {
+        report_error("invoke_editor(): cannot create a temporary file");
+        return 0;
+    }
+    dos_close(h);
+    if (!env_editor[0]) ask_editor();
+    if (!env_editor[0] || !helptofile(temp.c_str())) {
+        dos_unlink(temp.c_str());
+        return 0;
+    }
+    // The editor is started with an argument vector: its name and the file, never a command line.
+    if (run_shell(env_editor, temp.c_str(), nullptr) == -1) {
+        dos_unlink(temp.c_str());
+        return 0;
+    }
+    if (!filetohelp(temp.c_str())) report_error("invoke_editor(): filetohelp failed");
+    dos_unlink(temp.c_str());
+    return 1;
+}
+
+int helptofile(const char* name) {
+    dos_stream* out = dos_fopen(name, "wb");
+    if (!out) {
+        report_error("helptofile(): can not open text file");
+        return 0;
+    }
+    if (!read_index(help_msg) || help_rec.length == 0 ||
+        dos_fseek(help_fp, help_rec.offset + HELP_HDRLEN, DOS_SEEK_SET) != 0) {
+        dos_fclose(out);
+        return 0;
+    }
+    // The editor gets Linux line ends; the stored text keeps the DOS ones.
+    int c;
+    bool ok = true;
+    while ((c = dos_getc(help_fp)) >= 0 && c != '\f')
+        if (c != '\r' && dos_putc(c, out) < 0) ok = false;
+    if (dos_fclose(out) != 0) ok = false;
+    if (!ok) report_error("helptofile(): can not write text file");
+    return ok ? 1 : 0;
+}
+
+int filetohelp(const char* name) {
+    dos_stream* in = dos_fopen(name, "rb");
+    if (!in) {
+        report_error("filetohelp(): can not open text file");
+        return 0;
+    }
+    std::string edited;
+    char buf[4096];
+    size_t got;
+    while ((got = dos_fread(buf, sizeof buf, in)) > 0) edited.append(buf, got);
+    dos_fclose(in);
+    std::string text = stored_text(edited);
+    if (text.size() + 1 > 0xFFFF) {
+        report_error("The help text is too long (%zu characters)", text.size());
+        return 0;
+    }
+
+    hlpndx garbage;
+    get_garbage(&garbage);
+    // The counter is 16 bits wide: it stops at its top rather than wrapping to a small count.
+    garbage.length = static_cast<uint16_t>(std::min<uint32_t>(uint32_t{garbage.length} + help_rec.length, 0xFFFF));
+    put_garbage(&garbage);
+    if (!mark_hdr(&help_rec)) return 0;
+    text += '\f';
+    if (!append_help(help_msg, text)) {
+        report_error("filetohelp(): can't write to index file");
+        return 0;
+    }
+
+    lock_help(help_msg, 0);
+    if (!eat_garbage(help_file_base.c_str())) {
+        report_error("filetohelp(): got FALSE from eat_garbage()");
+        return 0;
+    }
+    lock_help(help_msg, 2);
+    drop_tdx();
+    if (!open_tdx() || !build_help_ndxfile(help_msg)) {
+        report_error("filetohelp(): build_help_ndxfile failed");
+        return 0;
+    }
+    return 1;
+}
+
+int eat_garbage(const char* base) {
+    hlpndx garbage;
+    get_garbage(&garbage);
+    int32_t length = help_text_length();
+    if (length < 0) return 0;
+    if (length / 5 > garbage.length) return 1;
+
+    // Both files are rewritten whole through the safe save: until both are in place the old
+    // ones stay as they were, and a failure keeps them.
+    std::string text_name = std::string(base) + ".hlp", ndx_name = std::string(base) + ".ndx";
+    dos_save st, sn;
+    if (dos_save_begin(text_name.c_str(), &st) != 0) return 0;
+    if (dos_save_begin(ndx_name.c_str(), &sn) != 0) {
+        dos_save_abort(&st);
+        return 0;
+    }
+    dos_stream* out = dos_fopen(st.temp.c_str(), "wb");
+    int16_t ndx = -1;
+    if (out) openf(sn.temp.c_str(), OPEN_INDEX, HELP_RECLEN, &ndx);
+    bool ok = out && ndx >= 0;
+    if (ok) {
+        uint8_t rec[HELP_RECLEN];
+        encode_ndx(hlpndx{0, 0}, rec);
+        put_rec(ndx, 0, rec);
+        int32_t at = 0;
+        for (int n = 1; ok && read_index(n); ++n) {
+            int32_t len = copy_message(help_rec.offset, out);
+            if (len < 0 || len > 0xFFFF) {
+                ok = false;
+                break;
+            }
+            encode_ndx(hlpndx{at, static_cast<uint16_t>(len)}, rec);
+            put_rec(ndx, n, rec);
+            at += HELP_HDRLEN + len;
+        }
+    }
+    if (out && dos_fclose(out) != 0) ok = false;
+    if (ndx >= 0) closef(ndx);
+    if (!ok || dos_save_commit(&st) != 0) {
+        dos_save_abort(&st);
+        dos_save_abort(&sn);
+        report_error("The help files could not be compacted");
+        return 0;
+    }
+    // The index goes in after the text, so that it is never older than the text file.
+    bool index_in = dos_save_commit(&sn) == 0;
+    closef(help_ndx);
+    help_ndx = -1;
+    dos_fclose(help_fp);
+    help_fp = nullptr;
+    if (!index_in) {
+        // The old index does not fit the new text: without it the next opening rebuilds one.
+        dos_save_abort(&sn);
+        dos_unlink(ndx_name.c_str());
+        report_error("The help index could not be replaced; it will be built again");
+        return 0;
+    }
+    if (openf(ndx_name.c_str(), OPEN_INDEX, HELP_RECLEN, &help_ndx) < 0) help_ndx = -1;
+    help_fp = dos_fopen(text_name.c_str(), "r+b");
+    return help_fp ? 1 : 0;
+}
+
+}  // namespace korva

@@ -1,0 +1,19 @@
+// Editing a help message with an outside text editor, and compacting the help files once the
+// superseded versions make up a fifth of the text file. The edited text is stored as a new
+// version at the end of the text file (helpfile.h's append); the old one is marked superseded.
+#pragma once
+
+namespace korva {
+
+// Edits message help_msg; 1 when the editor ran, else 0.
+int invoke_editor();
+// Writes the current message's text to the file named (Linux line ends, for the editor); 1 or 0.
+int helptofile(const char* name);
+// Stores the file named as the new version of message help_msg; 1 or 0.
+int filetohelp(const char* name);
+// Compacts the help files of base when the garbage counter has reached a fifth of the text
+// file's length; 1 when done or not needed, 0 when the new files cannot be made or the help
+// files cannot be opened again.
+int eat_garbage(const char* base);
+
+}  // namespace korva

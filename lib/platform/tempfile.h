@@ -1,0 +1,15 @@
+// Private temporary files: a new file with a name no other file has, created exclusively (never
+// an existing file, never through a link) and readable and writable by this user alone, so that
+// two programs at once never share one and nobody else can plant a link in its place.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace korva {
+
+// Creates "<dir>/<prefix>XXXXXX<ext>" with the X's replaced, in the DOS directory dir (the
+// current directory when empty). Returns the open handle (read and write, close-on-exec) and
+// sets *name to the file's path, usable as a DOS name; -1 when no file could be made.
+int16_t dos_create_private(const char* dir, const char* prefix, const char* ext, std::string* name);
+
+}  // namespace korva

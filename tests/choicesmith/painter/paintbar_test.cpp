@@ -1,0 +1,214 @@
+// Painter bars, pull-downs and the status line, read back from the screen.
+#include <vector>
+
+#include "painter_fixture.h"
+
+namespace korva::test {
+namespace {
+
+constexpr uint8_t COLOUR_2 = 0x30, COLOUR_5 = 0x1F;
+
+struct bar_label {
+    int col;
+    const char* label;
+    int hot;  // column of the hot letter
+};
+
+struct bar_case {
+    const char* name;
+    int mode;
+    std::vector<bar_label> labels;
+};
+
+class Bars : public PainterTest, public ::testing::WithParamInterface<bar_case> {};
+
+TEST_P(Bars, ItemsAtTheirColumnsWithSeparators) {
+    const bar_case& b = GetParam();
+    show_paintbar(b.mode);
+    refresh_w();
+    for (size_t i = 0; i < b.labels.size(); ++i) {
+        const bar_label& l = b.labels[i];
+        EXPECT_EQ(screen_text(1, l.col, static_cast<int>(strlen(l.label))), l.label) << l.label;
+        if (i > 0) {
+            EXPECT_EQ(screen_ch(1, l.col - 1), 179) << l.label;
+        }
+        // Inactive: nothing highlighted, hot letters in the bar's own colour.
+        EXPECT_EQ(screen_attr(1, l.hot), COLOUR_2) << l.label;
+    }
+    // Active while it runs: hot letters stay unhighlighted on the bar (seen from F1's help).
+    record();
+    keys({K_F1, K_ESC});
+    select_w(&paint_handle);
+    paint_menu(b.mode);
+    ASSERT_EQ(help_screen.size(), 25u);
+    EXPECT_EQ(help_screen[0].substr(b.labels[1].col - 1, strlen(b.labels[1].label)),
+              b.labels[1].label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painter, Bars,
+    ::testing::Values(
+        bar_case{"text",
+                 PAINT_TEXT,
+                 {{1, " Element ", 2}, {11, " Help ", 12}, {18, " Switch ", 19}, {27, " Box ", 28},
+                  {33, " Color ", 34}, {41, " blocK ", 46}, {49, " Delete ", 50},
+                  {58, " Misc ", 59}, {65, " cuRsor ", 68}, {74, " Undo ", 75}}},
+        bar_case{"elements",
+                 PAINT_ELEMENTS,
+                 {{1, " Help ", 2}, {8, " Switch ", 9}, {17, " Text ", 18}, {24, " Color ", 25},
+                  {32, " Order ", 33}, {40, " moVe ", 43}, {47, " Popup ", 48}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct pull_case {
+    const char* name;
+    int fkey;  // opens it from TEXT mode
+    int row, col;
+    std::vector<const char*> items;
+    int help;
+};
+
+class PullDowns : public PainterTest, public ::testing::WithParamInterface<pull_case> {};
+
+TEST_P(PullDowns, OpenAtTheirColumns) {
+    const pull_case& p = GetParam();
+    record();
+    show_paintbar(PAINT_TEXT);
+    select_w(&paint_handle);
+    keys({p.fkey, K_F1, K_ESC});
+    esc();
+    paint_text();
+    ASSERT_EQ(helps, std::vector<int>{p.help});
+    for (size_t i = 0; i < p.items.size(); ++i)
+        EXPECT_EQ(help_screen[p.row - 1 + i].substr(p.col - 1, strlen(p.items[i])), p.items[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painter, PullDowns,
+    ::testing::Values(
+        pull_case{"box", K_F3, 3, 27,
+                  {"draw box (Elastic mode)", "draw box (Drag mode)   ", "Select boxset          "},
+                  150},
+        pull_case{"color", K_F4, 3, 33,
+                  {"select Attribute             ", "toggle to Previous attribute ",
+                   "change colors using Drag mode", "set color of Entire screen   ",
+                   "Shade an area                "},
+                  146},
+        pull_case{"block", K_F5, 3, 41,
+                  {"Move      ", "Copy      ", "Delete    ", "Last block", "cenTer    ",
+                   "casE      ", "Shade     ", "dumP      ", "Align     ", "Fill      "},
+                  159},
+        pull_case{"delete", K_F6, 3, 49,
+                  {"Delete row            ", "Insert row            ", "deleTe column         ",
+                   "iNsert column         ", "erase to end of Line  ", "erase to end of Screen",
+                   "erase Entire screen   "},
+                  147},
+        pull_case{"misc", K_F8, 3, 58,
+                  {"copy To register      ", "copy From register    ", "Extended character    ",
+                   "Repeat (drag mode)    ", "toggle element Display", "toggle Mono/color     ",
+                   "toggle Wrap OFF       ", "toggle wP Mode ON     "},
+                  156},
+        pull_case{"cursor", K_F9, 3, 65,
+                  {"Home         ", "End          ", "Start of line", "eNd of line  ",
+                   "Top of screen", "Bottom       ", "page Up      ", "page Down    ",
+                   "page Left    ", "page Right   "},
+                  148},
+        pull_case{"undo", K_F10, 3, 56,
+                  {"Undo last action        ", "Save text to buffer     ",
+                   "Restore text from buffer"},
+                  168}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PainterTest, PullDownHotLettersInColourFive) {
+    show_paintbar(PAINT_TEXT);
+    select_w(&paint_handle);
+    keys({K_F9, K_F1, K_ESC});
+    esc();
+    help_fn = [](int16_t) {
+        refresh_w();
+        EXPECT_EQ(screen_attr(4, 65), COLOUR_5);  // 'E' of "End"
+        EXPECT_EQ(screen_attr(6, 66), COLOUR_5);  // 'N' of "eNd of line"
+        EXPECT_EQ(screen_attr(13, 70), COLOUR_5); // 'R' of "page Right"
+        helps.push_back(1);
+    };
+    paint_text();
+    EXPECT_EQ(helps.size(), 1u);
+}
+
+TEST_F(PainterTest, WrapToggleRelabelsItsItem) {
+    record();
+    show_paintbar(PAINT_TEXT);
+    select_w(&paint_handle);
+    keys({K_F8});
+    chr('W');
+    keys({K_F8, K_F1, K_ESC});
+    esc();
+    paint_text();
+    EXPECT_FALSE(wrap_on);
+    ASSERT_EQ(helps.size(), 1u);
+    EXPECT_EQ(help_screen[8].substr(57, 22), "toggle Wrap ON        ");
+    toggle_wrap();
+    toggle_wpmode();
+    EXPECT_STREQ(misc_menu[6].label, "toggle Wrap OFF       ");
+    EXPECT_STREQ(misc_menu[7].label, "toggle wP Mode OFF    ");
+    toggle_wpmode();
+    EXPECT_STREQ(misc_menu[7].label, "toggle wP Mode ON     ");
+}
+
+struct status_case {
+    const char* name;
+    const char* mode;
+    const char* left;   // columns 1-7
+    const char* right;  // the last 12 columns
+};
+
+class StatusModes : public PainterTest, public ::testing::WithParamInterface<status_case> {};
+
+TEST_P(StatusModes, ModeTextRightAligned) {
+    const status_case& s = GetParam();
+    paint_status(s.mode);
+    refresh_w();
+    EXPECT_EQ(screen_text(24, 1, 7), s.left);
+    EXPECT_EQ(screen_text(24, 69, 12), s.right);
+    EXPECT_EQ(screen_attr(24, 80), COLOUR_2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painter, StatusModes,
+    ::testing::Values(status_case{"text", " TEXT ", " / Menu", "       TEXT "},
+                      status_case{"elements", " ELEMENTS ", " / Menu", "   ELEMENTS "},
+                      status_case{"extended", "EXTENDED", "F1 Help", "    EXTENDED"},
+                      status_case{"drag", " DRAG ", "F1 Help", "       DRAG "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PainterTest, StatusLineColumns) {
+    cur_attr = UNDERLINED;
+    row_offset = 1;
+    show_attr();
+    show_rowcol(5, 12);
+    frame_style = 1;
+    show_boxtype(true);
+    refresh_w();
+    EXPECT_EQ(screen_text(24, 17, 11), "UNDERLINED ");
+    EXPECT_EQ(screen_text(24, 61, 3), "6  ");
+    EXPECT_EQ(screen_text(24, 66, 3), "12 ");
+    EXPECT_EQ(screen_text(24, 29, 10), "Box type 2");
+    EXPECT_EQ(screen_ch(24, 40), 213);  // set 1: double horizontal corners
+    EXPECT_EQ(screen_ch(24, 41), 205);
+    EXPECT_EQ(screen_ch(24, 43), 184);
+    show_boxtype(false);
+    refresh_w();
+    EXPECT_EQ(screen_text(24, 29, 16), std::string(16, ' '));
+}
+
+TEST_F(PainterTest, TextModeWritesItsStatusLine) {
+    esc();
+    paint_text();
+    refresh_w();
+    EXPECT_EQ(screen_text(24, 10, 7), " Text: ");
+    EXPECT_EQ(screen_text(24, 17, 6), "NORMAL");
+    EXPECT_EQ(screen_text(24, 61, 3), "1  ");
+    EXPECT_EQ(screen_text(24, 69, 12), "       TEXT ");
+}
+
+}  // namespace
+}  // namespace korva::test

@@ -1,0 +1,299 @@
+// choicesmith on a pseudo-terminal, driven as a user drives it: the start-up screen, a new menu
+// with its header and prompts saved (both files byte for byte) and opened again, Copy, Rename and
+// Delete of menus, the two questions of eXit handing over to a stand-in launcher that records its
+// arguments, and C Code handing the menu to the choicewright stand-in.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "harness.h"
+
+namespace fs = std::filesystem;
+
+namespace korva::e2e {
+namespace {
+
+std::string file_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A 92-byte .mnu record from (offset, bytes) pieces.
+std::string record(std::initializer_list<std::pair<int, std::string>> parts) {
+    std::string r(92, '\0');
+    for (const auto& [at, s] : parts) r.replace(static_cast<size_t>(at), s.size(), s);
+    return r;
+}
+std::string u16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+
+std::string header(const std::string& name, uint16_t prompts) {
+    return record({{0, u16(20)}, {4, u16(prompts + 1)}, {6, u16(1)}, {8, name}, {32, u16(0)},
+                   {45, name}, {56, "KORVA"}, {68, u16(24)}, {70, u16(80)}});
+}
+std::string prompt(const std::string& program, const std::string& text, uint8_t row, char sub,
+                   char ret, uint16_t order, uint16_t flags, const std::string& mask = "") {
+    return record({{0, program}, {10, text}, {40, mask}, {60, std::string{1, char(row), 1}},
+                   {64, u16(1)}, {66, std::string{sub, ret}}, {68, u16(1) + u16(1)},
+                   {76, u16(order)}, {78, u16(flags)}});
+}
+std::string extras() {
+    return prompt("Date", "MM/DD/YY", 1, 'N', 'N', 19998, 0, "MM/DD/YY") +
+           prompt("Time", "HH:NN", 1, 'N', 'N', 19999, 0, "HH:NN");
+}
+std::string blank_screen_packed() {
+    std::string s("RLE\0", 4);
+    for (char b : {' ', '\1'}) {
+        for (int i = 0; i < 7; ++i) s += std::string{b, '\xff'};
+        s += std::string{b, '\x37'};
+    }
+    return s;
+}
+
+class Choicesmith : public ::testing::Test {
+protected:
+    launcher_stub stub;
+
+    std::vector<std::string> choicesmith() const {
+        return {"/bin/sh", "-c",
+                "mkdir -p menus screens reports batches records src exe && exec choicesmith"};
+    }
+    static fs::path menus(session& s) { return fs::path(s.folder()) / "menus"; }
+
+    static void step(session& s, const std::string& keys, const std::string& shows) {
+        s.send(keys);
+        ASSERT_TRUE(s.wait_text(shows)) << "after " << keys << ":\n" << s.screen_text();
+    }
+    static void esc(session& s) {
+        s.send(keys::esc);
+        s.settle(150);
+    }
+    static void keys_slowly(session& s, const std::string& keys) {
+        s.send(keys);
+        s.settle(150);
+    }
+
+    // New menu `name` with the header as offered: the title shows it, the bar stands on
+    // Maintenance with the pull-down closed.
+    static void new_menu(session& s, const std::string& name) {
+        step(s, "N", "Menu Name .... :");
+        step(s, name + keys::enter, "create it ?");
+        step(s, "Y", "Help File Name : " + name);
+        for (int i = 0; i < 5; ++i) keys_slowly(s, keys::enter);
+        ASSERT_TRUE(s.wait_text("Menu Name: " + name)) << s.screen_text();
+        s.idle();
+        ASSERT_EQ(s.screen_text().find("Open ..."), std::string::npos) << s.screen_text();
+    }
+
+    // Maintenance on an empty menu: the first prompt is asked at once.
+    static void add_prompt(session& s, const std::string& text, const std::string& program) {
+        step(s, keys::enter, "Prompt");
+        keys_slowly(s, text + keys::enter);
+        keys_slowly(s, program + keys::enter);
+        keys_slowly(s, "n");
+        keys_slowly(s, "y");
+        esc(s);  // no second prompt
+        esc(s);  // out of the list
+        ASSERT_TRUE(s.wait_text("Enter Select")) << s.screen_text();
+    }
+
+    static void exits_to_launcher(session& s, const launcher_stub& stub) {
+        const int status = s.wait_exit();
+        ASSERT_NE(status, -1) << s.screen_text();
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(stub.args(), "$G{DOWN}$\n");
+    }
+};
+
+TEST_F(Choicesmith, StartsWithTheFilePullDownOpenUnderTheTitle) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    const std::string title = s.row_text(0);
+    EXPECT_EQ(title.find("Menu Name: "), 1u) << title;
+    EXPECT_EQ(title.find("KORVA  2.0"), 69u) << title;
+    // Import and Document join with their own modules.
+    EXPECT_EQ(s.row_text(1).substr(0, 49), " File   Maintenance   Design   eXtras   Generate ") << s.row_text(1);
+    for (const char* item : {"New ...", "Save", "save As ...", "Copy ...", "Rename ...", "Delete ...",
+                             "Header ...", "sheLl", "eXit"})
+        EXPECT_NE(s.screen_text().find(item), std::string::npos) << item;
+    EXPECT_EQ(s.screen_text().find("Import"), std::string::npos);
+}
+
+TEST_F(Choicesmith, MenuActionsWithoutAMenuSaySo) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    step(s, "H", "No Current Program Definition");
+    s.send(keys::enter);
+    s.idle();
+    esc(s);
+    step(s, "M", "No Current Program Definition");
+}
+
+TEST_F(Choicesmith, NewMenuWithAPromptSavedOpenedAgainAndLeft) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_menu(s, "mainmenu");
+    add_prompt(s, "Run payroll", "payroll");
+    step(s, "F", "Open ...");
+    keys_slowly(s, "S");
+    s.idle();
+    EXPECT_EQ(file_bytes(menus(s) / "mainmenu.mnu"),
+              header("mainmenu", 1) + prompt("payroll", "Run payroll", 1, 'N', 'Y', 1, 0x200) + extras());
+    EXPECT_EQ(file_bytes(menus(s) / "mainmenu.mxt"), blank_screen_packed());
+
+    // Open shows it again; Maintenance lists the prompt.
+    step(s, "O", "MAINMENU");
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("Menu Name: mainmenu")) << s.screen_text();
+    s.idle();
+    step(s, keys::enter, "Run payroll");
+    EXPECT_NE(s.screen_text().find("payroll            NO           YES"), std::string::npos)
+        << s.screen_text();
+    esc(s);
+
+    // Maintenance marked the menu changed: eXit asks to save; Cancel stays, Yes saves and leaves.
+    step(s, "F", "Open ...");
+    step(s, "X", "Save Changes ?");
+    EXPECT_TRUE(s.wait_text("Cancel")) << s.screen_text();
+    esc(s);
+    s.idle();
+    EXPECT_EQ(waitpid(s.pid(), nullptr, WNOHANG), 0) << "still running";
+    step(s, "F", "Open ...");
+    step(s, "X", "Save Changes ?");
+    s.send("Y");
+    exits_to_launcher(s, stub);
+    // Only the menu's files remain: the work file went with the menu.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(menus(s))) files += e.is_regular_file();
+    EXPECT_EQ(files, 2);
+}
+
+TEST_F(Choicesmith, ANewMenuLeftWithNoLeavesNoFiles) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_menu(s, "scratch");
+    EXPECT_TRUE(fs::exists(menus(s) / "scratch.mnu"));
+    step(s, "F", "Open ...");
+    step(s, "X", "Save Changes ?");
+    s.send("N");
+    exits_to_launcher(s, stub);
+    EXPECT_TRUE(fs::is_empty(menus(s)));
+}
+
+TEST_F(Choicesmith, ExitWithNothingChangedAsksToLeave) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    step(s, "X", "Exit Menu Definition ?");
+    s.send("N");
+    s.idle();
+    EXPECT_EQ(s.screen_text().find("Exit Menu Definition ?"), std::string::npos);
+    step(s, "F", "Open ...");
+    step(s, "X", "Exit Menu Definition ?");
+    s.send("Y");
+    exits_to_launcher(s, stub);
+}
+
+TEST_F(Choicesmith, CopyRenameAndDeleteMenus) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_menu(s, "orig");
+    step(s, "F", "Open ...");
+    keys_slowly(s, "S");
+    const std::string mnu = file_bytes(menus(s) / "orig.mnu");
+
+    step(s, "C", "Copy:");
+    step(s, keys::enter, "To:");
+    keys_slowly(s, "twin" + keys::enter);
+    s.idle();
+    EXPECT_EQ(file_bytes(menus(s) / "twin.mnu"), mnu);
+    EXPECT_EQ(file_bytes(menus(s) / "twin.mxt"), blank_screen_packed());
+
+    step(s, "F", "Open ...");
+    step(s, "R", "Rename:");
+    step(s, keys::down + keys::enter, "To:");  // ORIG, TWIN: the second
+    keys_slowly(s, "moved" + keys::enter);
+    s.idle();
+    EXPECT_FALSE(fs::exists(menus(s) / "twin.mnu"));
+    EXPECT_EQ(file_bytes(menus(s) / "moved.mnu"), mnu);
+    EXPECT_TRUE(fs::exists(menus(s) / "moved.mxt"));
+
+    step(s, "F", "Open ...");
+    step(s, "D", "Delete:");
+    keys_slowly(s, " " + keys::enter);  // MOVED, the first
+    s.idle();
+    EXPECT_FALSE(fs::exists(menus(s) / "moved.mnu"));
+    EXPECT_FALSE(fs::exists(menus(s) / "moved.mxt"));
+    EXPECT_TRUE(fs::exists(menus(s) / "orig.mnu"));
+
+    // The renamed menu opens under its new name.
+    step(s, "F", "Open ...");
+    step(s, "O", "ORIG");
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("Menu Name: orig")) << s.screen_text();
+}
+
+TEST_F(Choicesmith, CCodeHandsTheMenuToTheGenerator) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_menu(s, "gen");
+    esc(s);
+    step(s, "G", "C Code");
+    step(s, "C", "Save Changes ?");
+    s.send("Y");
+    ASSERT_TRUE(s.wait_text("Menu: gen")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("outside KORVA")) << s.screen_text();
+    EXPECT_TRUE(fs::exists(menus(s) / "gen.mnu"));
+    s.send(keys::enter);
+    exits_to_launcher(s, stub);
+}
+
+TEST_F(Choicesmith, ExtrasSwitchTheTimeOnAndTheSaveKeepsIt) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_menu(s, "clock");
+    step(s, "X", "<Extra Options>");
+    ASSERT_TRUE(s.wait_text("MM/DD/YY")) << s.screen_text();
+    keys_slowly(s, keys::down);
+    keys_slowly(s, " ");
+    esc(s);
+    step(s, "F", "Open ...");
+    keys_slowly(s, "S");
+    s.idle();
+    const std::string mnu = file_bytes(menus(s) / "clock.mnu");
+    ASSERT_EQ(mnu.size(), 3u * 92);
+    EXPECT_EQ(mnu.substr(2 * 92, 92), prompt("Time", "HH:NN", 1, 'N', 'N', 19999, 0x200, "HH:NN"));
+    EXPECT_EQ(mnu.substr(92, 92), prompt("Date", "MM/DD/YY", 1, 'N', 'N', 19998, 0, "MM/DD/YY"));
+}
+
+TEST_F(Choicesmith, LittleMemoryPaintsWithoutTheSaveScreen) {
+    // Room for the page and the preview, not for the undo copies and the save buffer.
+    session s(choicesmith(), 24, 80, {stub.path_entry(), "KORVA_MEMORY=6000"});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_menu(s, "small");
+    add_prompt(s, "Only", "");
+    esc(s);
+    step(s, "D", "Not Enough Memory !");
+    EXPECT_TRUE(s.wait_text("Save Screen NOT Active")) << s.screen_text();
+}
+
+TEST_F(Choicesmith, TheLaunchersEntryStartsItAndItsExitComesBack) {
+    // The real launcher stand-in, found first on PATH as the harness sets it.
+    session s({"/bin/sh", "-c", "mkdir -p menus && exec korva"});
+    ASSERT_TRUE(s.wait_text("Choose a program")) << s.screen_text();
+    s.send("C");
+    ASSERT_TRUE(s.wait_text("Menu Name: ")) << s.screen_text();
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    step(s, "X", "Exit Menu Definition ?");
+    s.send("Y");
+    ASSERT_TRUE(s.wait_text("Choose a program")) << s.screen_text();
+    s.send("Q");
+    const int status = s.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace korva::e2e
