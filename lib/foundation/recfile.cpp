@@ -95,8 +95,8 @@ int16_t openf(const char* name, int16_t mode, int16_t reclen, int16_t* handle) {
     return fd;
 }
 
-int16_t openf_save(const char* temp, int16_t reclen, int16_t* handle) {
-    int16_t fd = openf(temp, OPEN_EXISTING, reclen, handle);
+int16_t openf_save(const char* temp, int16_t reclen, int16_t* handle, int16_t mode) {
+    int16_t fd = openf(temp, mode, reclen, handle);
     if (fd < 0) return fd;
     for (ftabent& e : ftab)
         if (e.fd == fd) e.save = true;

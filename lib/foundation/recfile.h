@@ -41,7 +41,8 @@ int16_t openf(const char* name, int16_t mode, int16_t reclen, int16_t* handle);
 // bytes. A transfer on it that fails does not end the program: it returns -1 and marks the
 // entry failed, and every later transfer on it returns -1 without touching the file, so that a
 // full disk stops the save at its first failed write. -1 when the temporary cannot be opened.
-int16_t openf_save(const char* temp, int16_t reclen, int16_t* handle);
+// mode is stored as openf stores it (the temporary exists, so every mode opens it).
+int16_t openf_save(const char* temp, int16_t reclen, int16_t* handle, int16_t mode = OPEN_EXISTING);
 // Whether a transfer on a save's temporary has failed.
 bool recf_failed(int16_t fd);
 
