@@ -65,26 +65,27 @@ TEST(Signals, ATerminationRestoresThenRunsTheEarlierHandler) {
     EXPECT_EQ(o.said, "re");
 }
 
-TEST(Signals, WithoutAnEarlierHandlerTheSignalEndsTheProcessAsItWould) {
-    outcome o = in_child([] {
-        signal(SIGHUP, SIG_DFL);
-        signals_install(restore, nullptr);
-        raise(SIGHUP);
-    });
-    ASSERT_TRUE(WIFSIGNALED(o.status));
-    EXPECT_EQ(WTERMSIG(o.status), SIGHUP);
-    EXPECT_EQ(o.said, "r");
-}
-
-TEST(Signals, ACrashRestoresAndEndsWithItsOwnSignal) {
-    outcome o = in_child([] {
-        signal(SIGABRT, earlier);  // not given the crash: a core dump must still happen
-        signals_install(restore, nullptr);
-        raise(SIGABRT);
-    });
-    ASSERT_TRUE(WIFSIGNALED(o.status));
-    EXPECT_EQ(WTERMSIG(o.status), SIGABRT);
-    EXPECT_EQ(o.said, "r");
+// Signals that end the process by their own default action, after the restore: one with no
+// earlier handler, and a crash even with one (so that its core dump still happens).
+TEST(Signals, EndByTheirOwnSignalAfterTheRestore) {
+    struct {
+        const char* what;
+        int sig;
+        void (*before)(int);
+    } cases[] = {
+        {"a hang-up without an earlier handler", SIGHUP, SIG_DFL},
+        {"a crash, though a handler was there before", SIGABRT, earlier},
+    };
+    for (const auto& c : cases) {
+        outcome o = in_child([&] {
+            signal(c.sig, c.before);
+            signals_install(restore, nullptr);
+            raise(c.sig);
+        });
+        ASSERT_TRUE(WIFSIGNALED(o.status)) << c.what;
+        EXPECT_EQ(WTERMSIG(o.status), c.sig) << c.what;
+        EXPECT_EQ(o.said, "r") << c.what;
+    }
 }
 
 TEST(Signals, AnIgnoredSignalStaysIgnoredAndTheFileSizeSignalIsIgnored) {
