@@ -385,7 +385,7 @@ int save_menu_file(const char* name) {
     dos_save s;
     int16_t fd = -1;
     if (dos_save_begin(path.c_str(), &s) != 0 ||
-        openf(s.temp.c_str(), OPEN_EXISTING, MNUREC_LEN, &fd) < 0) {
+        openf_save(s.temp.c_str(), MNUREC_LEN, &fd) < 0) {
         dos_save_abort(&s);
         report_error("The menu %s could not be saved", name);
         openf(path.c_str(), OPEN_EXISTING, MNUREC_LEN, &menu_fd);
@@ -404,9 +404,14 @@ int save_menu_file(const char* name) {
         encode_prm(*static_cast<prmnode*>(n->data), buf);
         put_rec(fd, r++, buf);
     }
+    // A write that failed (a full disk) fails the save: the old file stays.
+    const bool written = !recf_failed(fd);
     closef(fd);
-    const int ok = dos_save_commit(&s) == 0;
-    if (!ok) report_error("The menu %s could not be saved", name);
+    const int ok = written && dos_save_commit(&s) == 0;
+    if (!ok) {
+        dos_save_abort(&s);
+        report_error("The menu %s could not be saved", name);
+    }
     if (openf(path.c_str(), OPEN_EXISTING, MNUREC_LEN, &menu_fd) < 0) menu_fd = -1;
     return ok;
 }
@@ -422,7 +427,7 @@ int save_screen_file(const char* name) {
     dos_save s;
     int16_t fd = -1;
     if (dos_save_begin(path.c_str(), &s) != 0 ||
-        openf(s.temp.c_str(), OPEN_EXISTING, 2, &fd) < 0) {
+        openf_save(s.temp.c_str(), 2, &fd) < 0) {
         dos_save_abort(&s);
         closef(work);
         report_error("The screens of %s could not be saved", name);
@@ -438,6 +443,7 @@ int save_screen_file(const char* name) {
             dos_save_abort(&s);
             abandon_menu();
         }
+        ok = !recf_failed(fd);
         closef(fd);
         closef(work);
     } else {

@@ -4,14 +4,19 @@
 #include "fieldsmith/eltload.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fieldsmith/actions.h"
 #include "fieldsmith/elements/ellist.h"
 #include "fieldsmith/elements/eltstate.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
+#include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "menus/listview.h"
+#include "platform/dosfile.h"
+#include "platform/safesave.h"
 #include "records/eltfile.h"
 #include "records/fldrec.h"
 #include "records/seldialog.h"
@@ -78,21 +83,50 @@ int load_sel(int criterion) {
 
 int save_elt_file() {
     if (!list_ready) return 1;
-    if (!load_elts(0, 0)) {
+    set_elt_path();
+    // The new file is built in a temporary beside the element file and put in its place whole;
+    // until then the old file stays as it was. A save that changes some elements starts from
+    // the old file's whole records; one into a file that is not there writes every element.
+    const std::string target = dir_file(elt_path, DIR_RECORDS);
+    dos_stat_t st;
+    const bool exists = dos_stat(target.c_str(), &st) == 0;
+    const bool all = save_all || !exists;
+    dos_save s;
+    const char* reason = nullptr;
+    std::vector<fldrec*> changed;
+    use_lst(0);
+    for (void* p = lst_first(); p; p = lst_next())
+        if (static_cast<fldrec*>(p)->changed) changed.push_back(static_cast<fldrec*>(p));
+    if (dos_save_begin(target.c_str(), &s) != 0) {
+        // No file can be made there at all (its directory is gone): as when it cannot be opened.
+        report_error("Element file %s cannot be opened", elt_name);
         report_error("The element list was not saved");
         back_to_launcher("korva");
     }
-    use_lst(0);
-    int failed = save_elts(elt_fd, save_all);
-    el_close();
-    if (failed) {
-        // The elements that could not be written keep their changed flag for the next save.
+    if (!all && dos_save_keep(&s, st.size / ELEREC_LEN * int64_t(ELEREC_LEN)) != 0) {
+        reason = dos_error_reason();
+    } else if (open_elt_path(&elt_fd, s.temp.c_str(), 4) != 0) {
+        elt_fd = -1;
+        reason = dos_error_reason();
+    } else {
+        use_lst(0);
+        int failed = save_elts(elt_fd, all, 0);
+        el_close();
+        if (failed) reason = dos_error_reason();
+    }
+    if (!reason && dos_save_commit(&s) != 0) reason = dos_error_reason();
+    if (reason) {
+        dos_save_abort(&s);
+        el_close();
+        // Nothing of this save reached the file: every element changed before it still is.
+        for (fldrec* r : changed) r->changed = '1';
         elt_dirty = 1;
-        report_error("%d element(s) could not be saved\nThe list is kept with its changes",
-                     failed);
+        report_error("Element file %s was not saved:\n%s\nThe list is kept with its changes",
+                     elt_path, reason);
         return 0;
     }
     elt_dirty = 0;
+    use_lst(0);
     lst_free(fld_free);
     list_ready = 0;
     return 1;

@@ -11,9 +11,9 @@ int load_elts(int load, int close);
 // Asks a selection (0 name range, 1 type, 2 length range) and rebuilds the list from the open
 // file unless the question is left with Esc. Returns lastkey.
 int load_sel(int criterion);
-// Writes the list to the element file and frees the list: 1. When some element could not be
-// written the list is kept, still marked as changed, and 0 is returned after a message. A file
-// that cannot be opened returns to the launcher.
+// Writes the list to the element file and frees the list: 1. The file is replaced whole or not
+// at all: when it cannot be written (a full disk, a size limit, no access) the old file stays,
+// the list is kept, still marked as changed, and 0 is returned after one message saying why.
 int save_elt_file();
 // Sorts the list by key 0 name, 1 type, 2 length; order 0 ascending, otherwise descending.
 void sort_elts(int key, int order);

@@ -12,6 +12,8 @@
 #include "foundation/numpic.h"
 #include "foundation/paths.h"
 #include "foundation/strings.h"
+#include "platform/dosfile.h"
+#include "platform/safesave.h"
 #include "records/types.h"
 #include "recordsmith/keys.h"
 #include "recordsmith/srcwrite.h"
@@ -373,21 +375,22 @@ int gen_header(char* name) {
         report_error("%s", problem.c_str());
         return 0;
     }
-    // The header is written beside the old one and put in its place only when it is complete, so
+    // The header is written into a temporary beside the old one and put in its place whole, so
     // a failed write never leaves half a header behind and a reader never sees one.
     const std::string file = dir_file((std::string(name) + ".th").c_str(), DIR_SOURCE);
-    const std::string temp = dir_file((std::string(name) + ".th$").c_str(), DIR_SOURCE);
-    dos_stream* out = dos_fopen(temp.c_str(), "wb");
-    if (!out) return 0;
-    report_lost_segments();
-    write_header(out, name, items);
-    if (dos_fclose(out) != 0) {
-        dos_unlink(temp.c_str());
-        return 0;
+    const std::string stale = dir_file((std::string(name) + ".th$").c_str(), DIR_SOURCE);
+    if (dos_exists(stale.c_str())) dos_unlink(stale.c_str());
+    dos_save s;
+    dos_stream* out = nullptr;
+    if (dos_save_begin(file.c_str(), &s) == 0) out = dos_fopen(s.temp.c_str(), "wb");
+    if (out) {
+        report_lost_segments();
+        write_header(out, name, items);
     }
-    if (dos_exists(file.c_str())) dos_unlink(file.c_str());
-    if (dos_rename(temp.c_str(), file.c_str()) != 0) {
-        dos_unlink(temp.c_str());
+    if (!out || dos_fclose(out) != 0 || dos_save_commit(&s) != 0) {
+        const std::string reason = dos_error_reason();
+        dos_save_abort(&s);
+        report_error("Header file %s.th was not written:\n%s", name, reason.c_str());
         return 0;
     }
     return 1;

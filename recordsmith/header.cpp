@@ -16,6 +16,7 @@
 #include "foundation/strings.h"
 #include "menus/filechoose.h"
 #include "platform/dosfile.h"
+#include "platform/safesave.h"
 #include "records/seldialog.h"
 #include "records/tblrec.h"
 #include "recordsmith/actions.h"
@@ -147,11 +148,28 @@ int new_table() {
     default_header();
     new_header_dialog();
     if (!tbl_hdr.eltfile[0]) return 2;
+    // The new file appears whole or not at all, as every save of a table does.
+    const std::string name = dir_file(tbl_path, DIR_RECORDS);
     int16_t fd = -1;
-    if (openf(dir_file(tbl_path, DIR_RECORDS), OPEN_CREATE, TBLREC_LEN, &fd) < 0) return 1;
-    uint8_t buf[TBLREC_LEN];
-    put_tblhdr(fd, buf, &tbl_hdr);
-    closef(fd);
+    dos_save s;
+    if (dos_save_begin(name.c_str(), &s) != 0) {
+        // It cannot be made there: the record manager's open says why, as it would have.
+        if (openf(name.c_str(), OPEN_CREATE, TBLREC_LEN, &fd) >= 0) closef(fd);
+        return 1;
+    }
+    bool failed = openf_save(s.temp.c_str(), TBLREC_LEN, &fd) < 0;
+    if (!failed) {
+        uint8_t buf[TBLREC_LEN];
+        put_tblhdr(fd, buf, &tbl_hdr);
+        failed = recf_failed(fd);
+        closef(fd);
+    }
+    if (failed || dos_save_commit(&s) != 0) {
+        const std::string reason = dos_error_reason();
+        dos_save_abort(&s);
+        report_error("Table file %s was not created:\n%s", tbl_path, reason.c_str());
+        return 1;
+    }
     return 0;
 }
 

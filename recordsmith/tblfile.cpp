@@ -1,5 +1,6 @@
-// The table file. A save writes the whole table to a new file beside the old one and puts it in
-// the old one's place only when it is complete, so that a failing disk never costs the table.
+// The table file. A save writes the whole table into a temporary beside the old file and puts
+// it in the old one's place in one step only when it is complete (platform/safesave.h), so that
+// a failing disk or a crash never costs the table.
 #include "recordsmith/tblfile.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "foundation/strings.h"
 #include "menus/listview.h"
 #include "platform/dosfile.h"
+#include "platform/safesave.h"
 #include "records/eltfile.h"
 #include "records/tblrec.h"
 #include "recordsmith/cgen.h"
@@ -40,6 +42,26 @@ int32_t records_held(int16_t fd) {
     const int32_t size = sizef(fd);
     if (size < TBLREC_LEN || size % TBLREC_LEN != 0) return -1;
     return size / TBLREC_LEN - 1;
+}
+
+// What an earlier way of saving, or one cut off, may have left beside the table: the new file
+// under its own name and the old one moved aside. The save in hand replaces both.
+void remove_stale(const std::string& table) {
+    const std::string stem = table.substr(0, table.size() - 4);
+    for (const char* ext : {".tb$", ".tb~"}) {
+        const std::string name = stem + ext;
+        if (dos_exists(name.c_str())) dos_unlink(name.c_str());
+    }
+}
+
+// A save that could not be completed: the old file stays, the changes stay in memory, marked.
+int save_failed(dos_save* s) {
+    const std::string reason = dos_error_reason();
+    dos_save_abort(s);
+    tbl_changed = 1;
+    report_error("Table file %s was not saved:\n%s\nThe table is kept with its changes", tbl_path,
+                 reason.c_str());
+    return 0;
 }
 
 void free_fields() {
@@ -184,15 +206,15 @@ int save_table(int checks) {
         push_key('M');
         return 0;
     }
-    // The new file is written under a name of its own; the old one stays until it is complete.
+    // The new file is written into a temporary beside the old one and put in its place whole;
+    // a failed write leaves the old file and the changes in memory as they were.
     const std::string final_name = dir_file(tbl_path, DIR_RECORDS);
-    const std::string fresh = final_name.substr(0, final_name.size() - 4) + ".tb$";
-    const std::string backup = final_name.substr(0, final_name.size() - 4) + ".tb~";
-    dos_unlink(fresh.c_str());
-    if (openf(fresh.c_str(), OPEN_CREATE, TBLREC_LEN, &tbl_fd) < 0) {
+    remove_stale(final_name);
+    dos_save s;
+    if (dos_save_begin(final_name.c_str(), &s) != 0 ||
+        openf_save(s.temp.c_str(), TBLREC_LEN, &tbl_fd) < 0) {
         tbl_fd = -1;
-        report_error("Table file %s cannot be written:\nthe table was not saved", tbl_path);
-        return 0;
+        return save_failed(&s);
     }
     order_fields();
     count_fields();
@@ -205,24 +227,15 @@ int save_table(int checks) {
     int counter = 0;
     int16_t recno = 1;
     lst_current = FIELD_SLOT;
-    for (void* p = lst_first(); p; p = lst_next()) {
+    for (void* p = lst_first(); p && !recf_failed(tbl_fd); p = lst_next()) {
         auto* r = static_cast<fldrec*>(p);
         if (r->mark || lst_cursor1->hide) continue;
         put_tblfld(r, recno++, tbl_fd, buf, &counter);
     }
+    const bool failed = recf_failed(tbl_fd);
     closef(tbl_fd);
     tbl_fd = -1;
-    // Old file aside, new file in its place, old file gone; any failure puts the old one back.
-    dos_unlink(backup.c_str());
-    const bool had_old = dos_exists(final_name.c_str());
-    if ((had_old && dos_rename(final_name.c_str(), backup.c_str()) != 0) ||
-        dos_rename(fresh.c_str(), final_name.c_str()) != 0) {
-        if (had_old && !dos_exists(final_name.c_str())) dos_rename(backup.c_str(), final_name.c_str());
-        dos_unlink(fresh.c_str());
-        report_error("Table file %s cannot be replaced:\nthe table was not saved", tbl_path);
-        return 0;
-    }
-    dos_unlink(backup.c_str());
+    if (failed || dos_save_commit(&s) != 0) return save_failed(&s);
     tbl_changed = 0;
     if (checks) gen_header(tbl_name);
     free_fields();

@@ -3,13 +3,12 @@
 #include "foundation/critical.h"
 
 #include "platform/bios.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace korva {
 
@@ -95,7 +94,7 @@ int serial_check() {
     }
     if (!(st & MODEM_CTS)) {
         for (int i = 0; i < CTS_POLLS; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(CTS_POLL_MS));
+            clock_wait_ms(CTS_POLL_MS);
             if (modem_status() & MODEM_CTS) return CRIT_RETRY;
         }
     }

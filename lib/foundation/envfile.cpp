@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "foundation/bytes.h"
 #include "foundation/memory.h"
@@ -60,10 +61,16 @@ std::string env_path_for(const char* home) {
     return p + "korva.env";
 }
 
+namespace {
+std::string located;  // the file's path, taken from HOME on first use; empty: not yet
+}  // namespace
+
 const char* env_path() {
-    static const std::string path = env_path_for(getenv("HOME"));
-    return path.c_str();
+    if (located.empty()) located = env_path_for(getenv("HOME"));
+    return located.c_str();
 }
+
+void env_relocate() { located.clear(); }
 
 void env_encode(const envrec& e, uint8_t* buf) {
     memset(buf, 0, ENV_RECLEN);
@@ -101,6 +108,46 @@ void env_decode(const uint8_t* buf, envrec& e) {
     e.field_option = get16s(buf + ENV_OFF_FIELDOPT);
 }
 
+namespace {
+
+// A text that the screen can show as it is: no control characters, which would move the
+// cursor or change colours on the way out.
+bool plain_text(const char* s) {
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) < 32 || *s == 127) return false;
+    return true;
+}
+
+}  // namespace
+
+int env_check(envrec& e) {
+    int replaced = 0;
+    if (e.def_structure < 0 || e.def_structure > ENV_MAX_STRUCTURE) {
+        e.def_structure = 7;
+        ++replaced;
+    }
+    for (int i = 0; i < ENV_DIRS; ++i)
+        if (!plain_text(e.env_dirs[i])) {
+            copy_max(e.env_dirs[i], default_dirs[i], ENV_DIRLEN);
+            ++replaced;
+        }
+    if (!plain_text(e.env_editor)) {
+        e.env_editor[0] = '\0';
+        ++replaced;
+    }
+    for (int i = 0; i < ENV_LABELS; ++i)
+        if (!plain_text(e.key_labels[i])) {
+            copy_max(e.key_labels[i], default_labels[i], ENV_LABELLEN);
+            ++replaced;
+        }
+    for (int i = 1; i < 256; ++i)
+        if (e.key_remap[i] < 1 || e.key_remap[i] > ENV_MAX_KEY) {
+            e.key_remap[i] = static_cast<uint16_t>(256 + i);
+            ++replaced;
+        }
+    return replaced;
+}
+
 void read_env(const env_screen* screen) {
     env_found = false;
     const char* path = env_path();
@@ -119,9 +166,11 @@ void read_env(const env_screen* screen) {
         env_defaults();
         return;
     }
-    auto* rec = static_cast<uint8_t*>(getmem(ENV_RECLEN));
+    std::vector<uint8_t> buf(ENV_RECLEN);
+    uint8_t* rec = buf.data();
     get_rec(h, 0, rec);
     env_decode(rec, env);
+    env_check(env);
     if (screen) {
         memcpy(screen->current_set, env.attr_colour, 16);
         memcpy(screen->alternate_set, env.attr_mono, 16);
@@ -134,7 +183,6 @@ void read_env(const env_screen* screen) {
         if (screen->key_remap) memcpy(screen->key_remap, env.key_remap, sizeof env.key_remap);
     }
     closef(h);
-    free(rec);
     env_found = true;
 }
 

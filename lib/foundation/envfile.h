@@ -17,6 +17,8 @@ constexpr int ENV_TEXTLEN = 12;
 constexpr int ENV_GENOPTS = 10;
 constexpr int ENV_LABELS = 18;
 constexpr int ENV_LABELLEN = 10;  // characters; each label field is 11 bytes with its NUL
+constexpr int ENV_MAX_STRUCTURE = 12;  // file-structure indexes 0-12: codes '1' to '='
+constexpr int ENV_MAX_KEY = 511;       // key codes: characters 1-255 and named keys 257-511
 
 // Field offsets of the record.
 enum : int {
@@ -96,9 +98,17 @@ void write_env(const env_screen* screen = nullptr);
 void env_defaults();
 
 // The file's DOS path: home (or "." when null), a '\' unless it ends in a separator ('\' or
-// '/'), then "korva.env". env_path composes it from HOME on the first call and keeps it.
+// '/'), then "korva.env". env_path composes it from HOME on the first call and keeps it;
+// env_relocate makes the next call take HOME again (a new start, a test's own HOME).
 std::string env_path_for(const char* home);
 const char* env_path();
+void env_relocate();
+
+// Bounds the values read from a file before they are used, each replaced by its default when
+// out of bounds: a file-structure index outside 0-12, a directory, editor or label holding a
+// control character, a remap entry that is not a key code (1-511). The
+// attribute sets are left: every byte is an attribute. Returns how many values were replaced.
+int env_check(envrec& e);
 
 // The record in file form and back (buf holds ENV_RECLEN bytes).
 void env_encode(const envrec& e, uint8_t* buf);

@@ -14,6 +14,7 @@ namespace korva {
 
 help_hook help_fn = nullptr;
 error_hook error_fn = nullptr;
+exit_hook fatal_exit_fn = nullptr;
 
 void* getmem(size_t n) {
     void* p = calloc(1, n ? n : 1);
@@ -34,6 +35,7 @@ char* dupstr(const char* s) {
 }
 
 void fatal(const char* fmt, ...) {
+    if (fatal_exit_fn) fatal_exit_fn(1);
     console_restore();
     va_list ap;
     va_start(ap, fmt);

@@ -14,6 +14,12 @@ char* dupstr(const char* s);
 // The message and a newline on the error stream, then exit status 1.
 [[noreturn]] void fatal(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Where fatal ends: null (the programs) exits. A harness that runs the readers on damaged input
+// sets a hook that leaves the reader by an exception instead, so the designed exits are told
+// from real faults; fatal then writes no message. A hook that returns still ends the process.
+using exit_hook = void (*)(int status);
+extern exit_hook fatal_exit_fn;
+
 // Help: show_help calls help_fn with n; nothing when n < 0 or no hook is installed.
 using help_hook = void (*)(int16_t);
 extern help_hook help_fn;

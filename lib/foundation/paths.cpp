@@ -2,7 +2,6 @@
 // they do for the DOS file layer underneath.
 #include "foundation/paths.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "foundation/envfile.h"
@@ -121,7 +120,7 @@ int check_fname(const char* name) {
 int64_t fsize(const char* name) {
     dos_stat_t st;
     if (dos_stat(name, &st) != 0) {
-        report_error("fsize() : Error getting status on index file (%d)", errno);
+        report_error("fsize() : Error getting status on index file (%d)", dos_extended_error().code);
         return -1;
     }
     return st.mtime;

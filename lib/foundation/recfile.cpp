@@ -17,7 +17,7 @@ namespace {
 void set_table() {
     if (ftab_set != -1) return;
     ftab_set = 0;
-    for (ftabent& e : ftab) e = ftabent{nullptr, -1, 0, 0};
+    for (ftabent& e : ftab) e = ftabent{};
 }
 
 ftabent& lookup(const char* fn, int16_t fd) {
@@ -28,24 +28,42 @@ ftabent& lookup(const char* fn, int16_t fd) {
     fatal("%s(): File descriptor not found (%d)", fn, fd);
 }
 
-void seek_to(const char* fn, const ftabent& e, int64_t offset) {
-    if (offset < 0 || offset > INT32_MAX || dos_seek(e.fd, static_cast<int32_t>(offset), DOS_SEEK_SET) < 0)
+bool seek_to(const char* fn, const ftabent& e, int64_t offset) {
+    if (offset < 0 || offset > INT32_MAX || dos_seek(e.fd, static_cast<int32_t>(offset), DOS_SEEK_SET) < 0) {
+        if (e.save) return false;
         fatal("%s(): Seek failed on %s", fn, e.name);
+    }
+    return true;
+}
+
+// A failed transfer on a save's temporary marks it and returns -1; on any other file it ends
+// the program.
+int soft_fail(ftabent& e) {
+    e.failed = true;
+    return -1;
 }
 
 int read_at(const char* fn, int16_t fd, int64_t offset, uint16_t len, void* buf) {
     ftabent& e = lookup(fn, fd);
-    seek_to(fn, e, offset);
+    if (e.failed) return -1;
+    if (!seek_to(fn, e, offset)) return soft_fail(e);
     int32_t got = dos_read(e.fd, buf, len);
-    if (got != len) fatal("%s(): Read %d bytes from %s, expected %d", fn, static_cast<int>(got), e.name, len);
+    if (got != len) {
+        if (e.save) return soft_fail(e);
+        fatal("%s(): Read %d bytes from %s, expected %d", fn, static_cast<int>(got), e.name, len);
+    }
     return len;
 }
 
 int write_at(const char* fn, int16_t fd, int64_t offset, uint16_t len, const void* buf) {
     ftabent& e = lookup(fn, fd);
-    seek_to(fn, e, offset);
+    if (e.failed) return -1;
+    if (!seek_to(fn, e, offset)) return soft_fail(e);
     int32_t put = dos_write(e.fd, buf, len);
-    if (put != len) fatal("%s(): Wrote %d bytes to %s, expected %d", fn, static_cast<int>(put), e.name, len);
+    if (put != len) {
+        if (e.save) return soft_fail(e);
+        fatal("%s(): Wrote %d bytes to %s, expected %d", fn, static_cast<int>(put), e.name, len);
+    }
     return len;
 }
 
@@ -73,8 +91,23 @@ int16_t openf(const char* name, int16_t mode, int16_t reclen, int16_t* handle) {
             report_error("^%s^ could not be accessed.\nPlease check your path and/or permissions.", name);
         return fd;
     }
-    *slot = ftabent{dupstr(name), fd, reclen, mode};
+    *slot = ftabent{dupstr(name), fd, reclen, mode, false, false};
     return fd;
+}
+
+int16_t openf_save(const char* temp, int16_t reclen, int16_t* handle, int16_t mode) {
+    int16_t fd = openf(temp, mode, reclen, handle);
+    if (fd < 0) return fd;
+    for (ftabent& e : ftab)
+        if (e.fd == fd) e.save = true;
+    return fd;
+}
+
+bool recf_failed(int16_t fd) {
+    if (ftab_set == -1 || fd < 0) return false;
+    for (const ftabent& e : ftab)
+        if (e.fd == fd) return e.failed;
+    return false;
 }
 
 int get_rec(int16_t fd, int32_t recno, void* buf) {
@@ -108,7 +141,7 @@ void closef(int16_t fd) {
         if (e.fd != fd) continue;
         dos_close(e.fd);
         free(e.name);
-        e = ftabent{nullptr, -1, 0, 0};
+        e = ftabent{};
     }
 }
 

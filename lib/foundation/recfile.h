@@ -9,10 +9,12 @@
 namespace korva {
 
 struct ftabent {
-    char* name;      // copy of the name given to openf
-    int16_t fd;      // DOS file handle, -1 = entry free
-    int16_t reclen;  // record length in bytes
-    int16_t mode;    // open mode as stored by openf
+    char* name = nullptr;  // copy of the name given to openf
+    int16_t fd = -1;       // DOS file handle, -1 = entry free
+    int16_t reclen = 0;    // record length in bytes
+    int16_t mode = 0;      // open mode as stored by openf
+    bool save = false;    // the temporary of a whole-file save (openf_save)
+    bool failed = false;  // a transfer on that temporary failed
 };
 
 constexpr int FTAB_SIZE = 16;
@@ -35,8 +37,18 @@ enum : int16_t {
 // More than 16 open files is fatal.
 int16_t openf(const char* name, int16_t mode, int16_t reclen, int16_t* handle);
 
+// Opens the temporary file of a whole-file save (platform/safesave.h) for records of reclen
+// bytes. A transfer on it that fails does not end the program: it returns -1 and marks the
+// entry failed, and every later transfer on it returns -1 without touching the file, so that a
+// full disk stops the save at its first failed write. -1 when the temporary cannot be opened.
+// mode is stored as openf stores it (the temporary exists, so every mode opens it).
+int16_t openf_save(const char* temp, int16_t reclen, int16_t* handle, int16_t mode = OPEN_EXISTING);
+// Whether a transfer on a save's temporary has failed.
+bool recf_failed(int16_t fd);
+
 // Record n lies at n × reclen. Writing just behind the last record extends the file.
-// Results are the byte counts, which are always those asked for (anything else is fatal).
+// Results are the byte counts, which are always those asked for (anything else is fatal, but
+// on a save's temporary: -1).
 int get_rec(int16_t fd, int32_t recno, void* buf);
 int put_rec(int16_t fd, int32_t recno, const void* buf);
 int abs_get_rec(int16_t fd, uint16_t len, int32_t offset, void* buf);

@@ -176,7 +176,7 @@ int eat_garbage(const char* base) {
     }
     dos_stream* out = dos_fopen(st.temp.c_str(), "wb");
     int16_t ndx = -1;
-    if (out) openf(sn.temp.c_str(), OPEN_INDEX, HELP_RECLEN, &ndx);
+    if (out) openf_save(sn.temp.c_str(), HELP_RECLEN, &ndx, OPEN_INDEX);
     bool ok = out && ndx >= 0;
     if (ok) {
         uint8_t rec[HELP_RECLEN];
@@ -195,6 +195,7 @@ int eat_garbage(const char* base) {
         }
     }
     if (out && dos_fclose(out) != 0) ok = false;
+    if (ndx >= 0 && recf_failed(ndx)) ok = false;  // a full disk fails the compaction, not the program
     if (ndx >= 0) closef(ndx);
     if (!ok || dos_save_commit(&st) != 0) {
         dos_save_abort(&st);

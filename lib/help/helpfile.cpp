@@ -116,14 +116,15 @@ int rebuild_in_place() {
     std::string ndx = ndx_name(help_file_base);
     dos_save s;
     bool ok = dos_save_begin(ndx.c_str(), &s) == 0;
-    if (ok && openf(s.temp.c_str(), OPEN_INDEX, HELP_RECLEN, &help_ndx) < 0) {
+    if (ok && openf_save(s.temp.c_str(), HELP_RECLEN, &help_ndx, OPEN_INDEX) < 0) {
         help_ndx = -1;
         ok = false;
     }
     if (ok) {
         rebuild_index();
+        ok = !recf_failed(help_ndx);
         close_index();
-        ok = dos_save_commit(&s) == 0;
+        ok = ok && dos_save_commit(&s) == 0;
     }
     if (!ok) {
         dos_save_abort(&s);

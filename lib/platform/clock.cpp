@@ -1,6 +1,8 @@
-// The clock of clock.h: time(), a fixed value, and localtime_r for the local calendar.
+// The clock of clock.h: time(), a fixed value, nanosleep for waits, and localtime_r for the
+// local calendar.
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
@@ -11,6 +13,7 @@ namespace {
 struct fixed_clock {
     bool fixed = false;
     int64_t at = 0;
+    int64_t waited_ms = 0;
     fixed_clock() {
         const char* env = std::getenv("KORVA_CLOCK");
         if (!env || !*env) return;
@@ -38,7 +41,22 @@ int64_t clock_now() {
 void clock_set(int64_t t) {
     the_clock().fixed = true;
     the_clock().at = t;
+    the_clock().waited_ms = 0;
 }
+
+void clock_wait_ms(int ms) {
+    if (ms <= 0) return;
+    fixed_clock& c = the_clock();
+    if (c.fixed) {
+        c.waited_ms += ms;
+        return;
+    }
+    timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+int64_t clock_waited_ms() { return the_clock().waited_ms; }
 
 void clock_release() { the_clock().fixed = false; }
 

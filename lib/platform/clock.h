@@ -14,6 +14,12 @@ int64_t clock_now();
 void clock_set(int64_t t);
 void clock_release();
 
+// Waits ms milliseconds (a device that is not ready yet). While the clock is fixed the wait
+// takes no real time: it is only counted, and clock_waited_ms tells how long the waits since the
+// clock was fixed would have taken.
+void clock_wait_ms(int ms);
+int64_t clock_waited_ms();
+
 // Local calendar time of a second count.
 struct clock_local {
     int year = 1970;   // e.g. 2024

@@ -12,30 +12,26 @@
 namespace korva {
 
 namespace {
-backend current = backend::terminal;
+
+// What a console does for the BIOS calls: a display and an input source. Each backend fills one
+// row; the calls above go through the current one. A null entry does nothing.
+struct console_ops {
+    void (*open)();
+    void (*gather)();   // input that has arrived, without waiting
+    void (*wait)();     // flush, then block until a key or a mouse state is queued
+    void (*flush)();
+    void (*suspend)();
+    void (*resume)();
+    void (*handoff)();
+};
+
 bool memory_ready = false;
-}  // namespace
 
-void console_use(backend b) { current = b; }
-backend console_backend() { return current; }
-
-void console_open() {
-    if (current == backend::terminal) {
-        terminal_open();
-    } else if (!memory_ready) {
-        mem_reset(3);
-    }
+void memory_open() {
+    if (!memory_ready) mem_reset(3);
 }
 
-void console_gather() {
-    if (current == backend::terminal) terminal_gather();
-}
-
-void console_wait() {
-    if (current == backend::terminal) {
-        terminal_wait();
-        return;
-    }
+[[noreturn]] void memory_wait() {
     static const char msg[] = "memory backend: no input left\n";
     if (write(STDERR_FILENO, msg, sizeof msg - 1) < 0) {
         // nothing more can be done about a closed error stream
@@ -43,26 +39,40 @@ void console_wait() {
     std::exit(1);
 }
 
-void console_flush() {
-    if (current == backend::terminal) terminal_flush();
+constexpr console_ops terminal_ops = {terminal_open,    terminal_gather, terminal_wait,
+                                      terminal_flush,   terminal_suspend, terminal_resume,
+                                      terminal_handoff};
+constexpr console_ops memory_ops = {memory_open, nullptr, memory_wait, nullptr,
+                                    nullptr,     nullptr, nullptr};
+
+backend current = backend::terminal;
+const console_ops* ops = &terminal_ops;
+
+void call(void (*op)()) {
+    if (op) op();
 }
 
+}  // namespace
+
+void console_use(backend b) {
+    current = b;
+    ops = b == backend::terminal ? &terminal_ops : &memory_ops;
+}
+backend console_backend() { return current; }
+
+void console_open() { call(ops->open); }
+void console_gather() { call(ops->gather); }
+void console_wait() { call(ops->wait); }
+void console_flush() { call(ops->flush); }
+// The terminal is given back whichever backend is current: a program that used it and then
+// switched (or a signal) still leaves it as it was found.
 void console_restore() { terminal_restore(); }
-
-void console_suspend() {
-    if (current == backend::terminal) terminal_suspend();
-}
-
-void console_resume() {
-    if (current == backend::terminal) terminal_resume();
-}
-
-void console_handoff() {
-    if (current == backend::terminal) terminal_handoff();
-}
+void console_suspend() { call(ops->suspend); }
+void console_resume() { call(ops->resume); }
+void console_handoff() { call(ops->handoff); }
 
 void mem_reset(int mode) {
-    current = backend::memory;
+    console_use(backend::memory);
     memory_ready = true;
     video_reset(mode == 7 ? 7 : 3);
     key_queue_clear();

@@ -1,7 +1,10 @@
 // The DOS file services as the programs see them: DOS path names on a Linux file system, file
 // handles, text and binary streams, directory search (find first / find next), the extended
 // error of the last failure and the critical-error hook. This is the only code of the system that
-// calls the POSIX file interfaces; what the files hold is left to the modules above.
+// calls the POSIX file interfaces; what the files hold is left to the modules above. This header
+// holds the errors, handles, files and directories and includes the others of the services:
+// names (dosnames.h), directory search (dosfind.h) and streams (dosstream.h); whole-file saves
+// are safesave.h.
 //
 // Names: '\' and '/' both separate, a drive prefix ("C:") is dropped, every component is found
 // case-insensitively against what is on disk, and a component that does not exist yet is created
@@ -11,6 +14,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/dosfind.h"
+#include "platform/dosnames.h"
+#include "platform/dosstream.h"
 
 namespace korva {
 
@@ -54,34 +61,20 @@ struct dos_exterr {
 };
 dos_exterr dos_extended_error();
 
+// Why the last failed call of this layer failed, as the end of a sentence for the user ("the
+// disk is full", "access is denied" ...).
+const char* dos_error_reason();
+
 // The handler's answers, with DOS's numbers. Any answer but retry fails the call.
 enum : int { CRIT_IGNORE = 0, CRIT_RETRY = 1, CRIT_ABORT = 2, CRIT_FAIL = 3 };
 
 // The critical-error hook. A device or medium error (codes 19-31: EIO, EROFS, ENOSPC, ENXIO ...)
 // sets the extended error and calls the installed handler with it; CRIT_RETRY makes the call
 // again, anything else lets the caller see an ordinary failure. Null (the start): no handler.
+// While a whole-file save is open (safesave.h) the handler is asked once: after an answer that
+// is not retry, later critical errors fail at once, so the save stops with one question.
 using criterr_handler = int (*)(const dos_exterr& err);
 extern criterr_handler criterr_fn;
-
-// ---- Names ----------------------------------------------------------------------------------
-
-// The Linux path of a DOS name, resolved as described above. Existing components keep their
-// on-disk spelling (an exact match first, then the lower-case one, then the first in byte
-// order); missing ones are lower-cased. An empty name gives an empty path.
-std::string dos_path(const char* name);
-
-// Whether a name (no directory part) fits 8.3: a base of 1-8 and an optional extension of 1-3
-// characters that DOS allows in names, with at most one dot.
-bool dos_fits83(const char* name);
-
-// DOS wildcard match of a name (no directory part) against a pattern: both are laid out as the
-// 8 + 3 characters of a directory entry ('*' fills the rest of its part with '?') and compared
-// position by position, '?' matching any character or the blank padding, letters without case.
-// So "*.*" matches "README" and "A?.TBL" matches "A.TBL".
-bool dos_match(const char* pattern, const char* name);
-
-// The directories of PATH, split at ':' (the Linux separator); empty entries are left out.
-std::vector<std::string> dos_path_dirs();
 
 // ---- Handles --------------------------------------------------------------------------------
 
@@ -110,8 +103,6 @@ int32_t dos_filelength(int16_t h);                          // -1 on error; posi
 
 // ---- Files and directories ------------------------------------------------------------------
 
-// Attribute bits as DOS gives them.
-enum : uint8_t { ATTR_RDONLY = 0x01, ATTR_HIDDEN = 0x02, ATTR_SYSTEM = 0x04, ATTR_DIR = 0x10, ATTR_ARCHIVE = 0x20 };
 
 struct dos_stat_t {
     uint8_t attrib = 0;
@@ -131,50 +122,5 @@ int dos_mkdir(const char* name);
 int dos_rmdir(const char* name);
 int dos_chdir(const char* name);
 std::string dos_getcwd();                                  // the current directory (Linux form)
-
-// Find first / find next. The find block plays the DOS transfer area: it holds the entry found
-// and the rest of the search, so searches with different blocks never disturb one another.
-// Entries come in byte order of their upper-cased names; "." and ".." are found (outside "/")
-// when directories are asked for.
-struct dos_find {
-    uint8_t attrib = 0;
-    uint16_t ftime = 0;   // DOS packed time and date of the last modification
-    uint16_t fdate = 0;
-    int32_t size = 0;
-    int64_t mtime = 0;
-    char name[13] = {};   // upper case, NUL-terminated
-
-    std::vector<std::string> pending;  // names still to give, in reverse order
-    std::string dir;                   // Linux directory searched
-};
-// Searches "dir\pattern". attrib ATTR_DIR includes directories besides normal files.
-// 0 and the first entry, or the DOS error (DOSERR_NOFILE, DOSERR_NOPATH, DOSERR_NOMORE).
-int dos_findfirst(const char* path, uint8_t attrib, dos_find* f);
-int dos_findnext(dos_find* f);                             // 0, or DOSERR_NOMORE
-
-// ---- Streams --------------------------------------------------------------------------------
-
-// A buffered stream on a file. Text mode (the default) writes LF as CR LF and reads CR LF as LF,
-// ending the file at Ctrl-Z; binary mode ('b') passes bytes unchanged. Modes as fopen:
-// "r", "w", "a", with '+' for update and 'b' or 't'.
-struct dos_stream;
-dos_stream* dos_fopen(const char* name, const char* mode);  // null with the extended error
-int dos_fclose(dos_stream* s);                              // 0, or -1 when a write failed
-int dos_getc(dos_stream* s);                                // a byte 0-255, or -1 at the end
-int dos_ungetc(int c, dos_stream* s);                       // one byte; c or -1
-// Reads up to n - 1 bytes, through the first newline (kept); null at the end with nothing read.
-char* dos_gets(char* buf, int n, dos_stream* s);
-int dos_putc(int c, dos_stream* s);                         // c, or -1
-int dos_puts(const char* str, dos_stream* s);               // 0, or -1 (no newline added)
-int dos_printf(dos_stream* s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-size_t dos_fread(void* buf, size_t n, dos_stream* s);       // bytes read
-size_t dos_fwrite(const void* buf, size_t n, dos_stream* s);
-int dos_fflush(dos_stream* s);                              // 0 or -1
-// Offsets are bytes of the file, as DOS gives them in either mode.
-int32_t dos_ftell(dos_stream* s);
-int dos_fseek(dos_stream* s, int32_t offset, int whence);  // 0 or -1
-bool dos_feof(dos_stream* s);
-bool dos_ferror(dos_stream* s);
-int16_t dos_fileno(dos_stream* s);
 
 }  // namespace korva

@@ -4,6 +4,9 @@
 #include "platform/bios.h"
 #include "platform/codepage.h"
 
+#include <cstring>
+#include <vector>
+
 namespace korva {
 
 namespace {
@@ -34,12 +37,48 @@ uint8_t shown_char(uint16_t cell, bool mono) {
     return mono && mono_blank(cell >> 8) ? ' ' : ch;
 }
 
-size_t utf8_length(uint8_t code) {
-    const char32_t u = cp437_unicode(code);
-    return u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+size_t digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+// Whether the terminal's erase, which fills with the current background colour as xterm-like
+// terminals (and ncurses) do, gives what a blank in this attribute shows. On the monochrome
+// adapter only the plain looks: an erase makes no reverse or underlined blanks.
+bool erasable(uint8_t attr, bool mono) {
+    if (!mono) return true;
+    return mono_blank(attr) || ((attr & 0x70) != 0x70 && (attr & 7) != 1);
 }
 
-size_t digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+bool blank(uint16_t cell, bool mono) {
+    const uint8_t ch = shown_char(cell, mono);
+    return ch == ' ' || cp437_unicode(ch) == U' ';
+}
+
+// Two blanks look alike: the same background (colour), both plain (monochrome).
+bool same_blank(uint16_t a, uint16_t b, bool mono) {
+    if (mono) return erasable(uint8_t(a >> 8), true) && erasable(uint8_t(b >> 8), true);
+    return bg_code(uint8_t(a >> 8)) == bg_code(uint8_t(b >> 8));
+}
+
+// The colours to write a cell in, from the current ones: its own, but for a blank in colour
+// the current foreground with its background, since a blank shows no foreground.
+uint8_t pen_for(uint16_t cell, int current, bool mono) {
+    const uint8_t attr = uint8_t(cell >> 8);
+    if (mono || current < 0 || !blank(cell, false)) return attr;
+    return uint8_t((current & 0x0F) | (attr & 0xF0));
+}
+
+// The end of the run of blanks like cells[i] that starts at column c of its row, and how many of
+// them differ from what the terminal shows.
+int blank_run(const uint16_t* cells, const uint16_t* shown, int r, int c, bool mono, int& changed) {
+    const uint16_t first = cells[r * VIDEO_COLS + c];
+    changed = 0;
+    int end = c;
+    for (; end < VIDEO_COLS; ++end) {
+        const int i = r * VIDEO_COLS + end;
+        if (!blank(cells[i], mono) || !same_blank(cells[i], first, mono)) break;
+        if (cells[i] != shown[i]) ++changed;
+    }
+    return end;
+}
 
 }  // namespace
 
@@ -64,45 +103,214 @@ void render_sgr(int from, uint8_t to, bool mono, std::string& out) {
     out += 'm';
 }
 
-void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, render_state& st,
-                  std::string& out) {
+namespace {
+
+std::string forward(int n) {
+    if (n <= 0) return {};
+    std::string s = "\x1b[";
+    if (n > 1) s += std::to_string(n);
+    return s + 'C';
+}
+
+// The bytes that rewrite the cells of row r from column `from` up to `to` as the terminal shows
+// them, when they are all in the current colours (else none can be used: false).
+bool rewrite(const uint16_t* shown, int r, int from, int to, bool mono, const render_state& st,
+             std::string& s) {
+    for (int g = from; g < to; ++g) {
+        const uint16_t cell = shown[r * VIDEO_COLS + g];
+        if (st.attr < 0 || pen_for(cell, st.attr, mono) != st.attr) return false;
+        cp437_append_utf8(s, shown_char(cell, mono));
+    }
+    return true;
+}
+
+// From column `from` to column c on the cursor's row: forward, or back, or from the start.
+std::string horizontal(const uint16_t* shown, int r, int from, int c, bool mono,
+                       const render_state& st) {
+    if (from == c) return {};
+    std::string best = "\r" + forward(c);
+    if (from < c) {
+        std::string f = forward(c - from);
+        if (f.size() < best.size()) best = f;
+        std::string w;
+        if (c - from <= 8 && rewrite(shown, r, from, c, mono, st, w) && w.size() < best.size())
+            best = w;
+    } else {
+        const int n = from - c;
+        std::string b = n <= 4 ? std::string(size_t(n), '\b') : "\x1b[" + std::to_string(n) + 'D';
+        if (b.size() < best.size()) best = b;
+    }
+    return best;
+}
+
+std::string vertical(int dr) {
+    if (dr == 0) return {};
+    if (dr > 0) {
+        std::string csi = "\x1b[" + (dr > 1 ? std::to_string(dr) : std::string()) + 'B';
+        return size_t(dr) <= csi.size() ? std::string(size_t(dr), '\n') : csi;
+    }
+    return "\x1b[" + (dr < -1 ? std::to_string(-dr) : std::string()) + 'A';
+}
+
+// The shortest way from the cursor to (r, c): the absolute move, or steps from where the cursor
+// is (line feeds, carriage return, back spaces, the relative moves, cells written again). Rows
+// are only those the screen shows, so a line feed never scrolls.
+void move_cursor(const uint16_t* shown, int r, int c, bool mono, const render_state& st,
+                 std::string& out) {
+    std::string best;
+    move_to(r, c, best);
+    if (st.row >= 0) {
+        std::string rel = vertical(r - st.row);
+        rel += st.col >= 0 ? horizontal(shown, r, st.col, c, mono, st) : "\r" + forward(c);
+        if (rel.size() < best.size()) best = rel;
+    }
+    out += best;
+}
+
+// The cells that differ, one by one (after any scroll).
+void diff_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, render_state& st,
+                std::string& out) {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < VIDEO_COLS; ++c) {
             const int i = r * VIDEO_COLS + c;
             if (cells[i] == shown[i]) continue;
             const uint8_t attr = cells[i] >> 8;
-            if (st.row != r || st.col != c) {
-                // On the same row, step over the unchanged cells by writing them again when
-                // that is shorter than a move and needs no colour change.
-                bool rewritten = false;
-                if (st.row == r && st.col >= 0 && st.col < c) {
-                    const size_t forward = 3 + (c - st.col > 1 ? digits(c - st.col) : 0);
-                    size_t gap = 0;
-                    bool same = true;
-                    for (int g = st.col; g < c && same; ++g) {
-                        same = (shown[r * VIDEO_COLS + g] >> 8) == st.attr;
-                        gap += utf8_length(shown_char(shown[r * VIDEO_COLS + g], mono));
-                    }
-                    if (same && gap <= forward) {
-                        for (int g = st.col; g < c; ++g)
-                            cp437_append_utf8(out, shown_char(shown[r * VIDEO_COLS + g], mono));
+            if (st.row != r || st.col != c) move_cursor(shown, r, c, mono, st, out);
+            // A blank shows only its background: the foreground stays as it is.
+            const uint8_t pen = pen_for(cells[i], st.attr, mono);
+            render_sgr(st.attr, pen, mono, out);
+            st.attr = pen;
+            if (blank(cells[i], mono) && erasable(attr, mono)) {
+                // A run of blanks goes by an erase where that is shorter than writing it: to the
+                // end of the row (3 bytes), or n characters, and a step over them afterwards.
+                int changed = 0;
+                const int end = blank_run(cells, shown, r, c, mono, changed);
+                const int n = end - c;
+                const size_t cost = end == VIDEO_COLS ? 3 : 2 * (3 + digits(n));
+                if (n > 1 && cost < size_t(changed)) {
+                    if (end == VIDEO_COLS) {
+                        out += "\x1b[K";
                     } else {
                         out += "\x1b[";
-                        if (c - st.col > 1) append_number(out, c - st.col);
-                        out += 'C';
+                        append_number(out, n);
+                        out += 'X';
                     }
-                    rewritten = true;
+                    for (int e = c; e < end; ++e) shown[r * VIDEO_COLS + e] = cells[r * VIDEO_COLS + e];
+                    st.row = r;
+                    st.col = c;  // an erase leaves the cursor where it is
+                    c = end - 1;
+                    continue;
                 }
-                if (!rewritten) move_to(r, c, out);
             }
-            render_sgr(st.attr, attr, mono, out);
-            st.attr = attr;
             cp437_append_utf8(out, shown_char(cells[i], mono));
             shown[i] = cells[i];
             st.row = r;
             st.col = c + 1 < VIDEO_COLS ? c + 1 : -1;  // at the right edge the position is unsure
         }
     }
+}
+
+// A band of rows whose lines moved up (shift > 0) or down by `shift` rows: rows top..bottom.
+struct scroll_plan {
+    int top = 0, bottom = 0, shift = 0;
+};
+
+uint64_t row_hash(const uint16_t* cells, int r) {
+    uint64_t h = 1469598103934665603ull;
+    for (int c = 0; c < VIDEO_COLS; ++c) h = (h ^ cells[r * VIDEO_COLS + c]) * 1099511628211ull;
+    return h;
+}
+
+bool same_row(const uint16_t* a, int ra, const uint16_t* b, int rb) {
+    return std::memcmp(a + ra * VIDEO_COLS, b + rb * VIDEO_COLS, VIDEO_COLS * sizeof(uint16_t)) == 0;
+}
+
+// The band that a scroll would bring most changed rows into place for, if any gains two rows.
+// Rows are compared by a hash first, so a flush without a scroll costs one pass over the cells.
+bool find_scroll(const uint16_t* cells, const uint16_t* shown, int rows, scroll_plan& best) {
+    uint64_t now[VIDEO_ROWS], was[VIDEO_ROWS];
+    int changed = 0;
+    for (int r = 0; r < rows; ++r) {
+        now[r] = row_hash(cells, r);
+        was[r] = row_hash(shown, r);
+        if (now[r] != was[r] || !same_row(cells, r, shown, r)) ++changed;
+    }
+    if (changed < 2) return false;
+    int best_gain = 1;
+    for (int shift = 1 - rows; shift < rows; ++shift) {
+        if (shift == 0) continue;
+        // New row i shows what old row i + shift showed.
+        int run_start = -1, gain = 0;
+        for (int i = 0; i <= rows; ++i) {
+            const int from = i + shift;
+            const bool moved = i < rows && from >= 0 && from < rows && now[i] == was[from] &&
+                               same_row(cells, i, shown, from);
+            if (moved) {
+                if (run_start < 0) run_start = i, gain = 0;
+                if (now[i] != was[i] || !same_row(cells, i, shown, i)) ++gain;
+                continue;
+            }
+            if (run_start >= 0 && gain > best_gain) {
+                best_gain = gain;
+                const int last = i - 1;
+                best.shift = shift;
+                best.top = shift > 0 ? run_start : run_start + shift;
+                best.bottom = shift > 0 ? last + shift : last;
+            }
+            run_start = -1;
+        }
+    }
+    return best_gain > 1;
+}
+
+// Scrolls the band on the terminal with a scroll region and line feeds at its bottom (or reverse
+// line feeds at its top), then puts the region back, and moves `shown` the same way. The rows
+// that come in are left to the cell diff, whatever the terminal filled them with.
+void apply_scroll(const scroll_plan& p, const uint16_t* cells, uint16_t* shown, render_state& st,
+                  std::string& out) {
+    const int n = p.shift > 0 ? p.shift : -p.shift;
+    out += "\x1b[" + std::to_string(p.top + 1) + ';' + std::to_string(p.bottom + 1) + 'r';
+    st.row = st.col = 0;  // setting the region homes the cursor
+    if (p.shift > 0) {
+        move_cursor(shown, p.bottom, 0, false, st, out);
+        out.append(size_t(n), '\n');
+        std::memmove(shown + p.top * VIDEO_COLS, shown + (p.top + n) * VIDEO_COLS,
+                     size_t(p.bottom - p.top + 1 - n) * VIDEO_COLS * sizeof(uint16_t));
+        for (int r = p.bottom - n + 1; r <= p.bottom; ++r)
+            for (int c = 0; c < VIDEO_COLS; ++c) shown[r * VIDEO_COLS + c] = uint16_t(cells[r * VIDEO_COLS + c] ^ 1);
+    } else {
+        move_cursor(shown, p.top, 0, false, st, out);
+        for (int k = 0; k < n; ++k) out += "\x1bM";
+        std::memmove(shown + (p.top + n) * VIDEO_COLS, shown + p.top * VIDEO_COLS,
+                     size_t(p.bottom - p.top + 1 - n) * VIDEO_COLS * sizeof(uint16_t));
+        for (int r = p.top; r < p.top + n; ++r)
+            for (int c = 0; c < VIDEO_COLS; ++c) shown[r * VIDEO_COLS + c] = uint16_t(cells[r * VIDEO_COLS + c] ^ 1);
+    }
+    out += "\x1b[r";
+    st.row = st.col = 0;
+}
+
+}  // namespace
+
+void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, render_state& st,
+                  std::string& out) {
+    scroll_plan plan;
+    if (rows < 2 || !find_scroll(cells, shown, rows, plan)) {
+        diff_cells(cells, shown, rows, mono, st, out);
+        return;
+    }
+    // Both ways are tried; the shorter is sent.
+    const size_t n = size_t(rows) * VIDEO_COLS;
+    std::vector<uint16_t> plain(shown, shown + n), scrolled(shown, shown + n);
+    render_state plain_st = st, scrolled_st = st;
+    std::string plain_out, scrolled_out;
+    diff_cells(cells, plain.data(), rows, mono, plain_st, plain_out);
+    apply_scroll(plan, cells, scrolled.data(), scrolled_st, scrolled_out);
+    diff_cells(cells, scrolled.data(), rows, mono, scrolled_st, scrolled_out);
+    const bool scroll = scrolled_out.size() < plain_out.size();
+    out += scroll ? scrolled_out : plain_out;
+    std::memcpy(shown, scroll ? scrolled.data() : plain.data(), n * sizeof(uint16_t));
+    st = scroll ? scrolled_st : plain_st;
 }
 
 void render_cursor(bool visible, int row, int col, render_state& st, std::string& out) {

@@ -18,9 +18,15 @@ struct dos_save {
 };
 
 // Creates the temporary beside the DOS name (exclusively, never following a link; a dot name, so
-// directory listings never show it). 0, or -1 with the extended error (a missing directory is
+// directory listings never show it). Temporaries of the same target that an interrupted save
+// left are removed first. 0, or -1 with the extended error (a missing directory is
 // DOSERR_NOPATH); nothing is created on failure.
 int dos_save_begin(const char* name, dos_save* s);
+
+// Starts the temporary with the first `bytes` bytes of the target as it is now (a save that
+// changes a few records of a file keeps the rest). A missing target gives an empty temporary.
+// 0, or -1 with the extended error; the save stays open either way (abort it on failure).
+int dos_save_keep(dos_save* s, int64_t bytes);
 
 // Flushes the temporary to the disk, gives it the target's permissions (new files: 0666 less the
 // umask), renames it over the target and flushes the directory. 0, or -1 with the extended error:

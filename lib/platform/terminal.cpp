@@ -1,8 +1,9 @@
 // The terminal backend: the video memory shown on the terminal of standard input and output, and
 // the terminal's input turned into BIOS keys and mouse states. It owns the terminal's modes
-// (raw input, alternate screen, mouse reporting), their restoration on every way out, the screen
-// handed from one KORVA program to the next across execv, and the repaint after a size change.
-// What the bytes mean is termdecode.cpp's; which bytes go out is render.cpp's.
+// (raw input, alternate screen, mouse reporting), their restoration on every way out, and the
+// repaint after a size change. What the bytes mean is termdecode.cpp's; which bytes go out is
+// render.cpp's; the signals that end a program are signals.cpp's; the screen handed from one
+// KORVA program to the next is handoff.cpp's.
 #include "platform/terminal.h"
 
 #include <atomic>
@@ -16,13 +17,14 @@
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/bios.h"
+#include "platform/handoff.h"
 #include "platform/machine.h"
 #include "platform/render.h"
+#include "platform/signals.h"
 #include "platform/termdecode.h"
 
 // Sanitizer builds end a faulty program from inside the sanitizer, past atexit; its death
@@ -35,8 +37,6 @@ namespace {
 
 constexpr int TTY_IN = STDIN_FILENO, TTY_OUT = STDOUT_FILENO;
 constexpr int SCREEN_CELLS = VIDEO_ROWS * VIDEO_COLS;
-constexpr const char* HANDOFF_VAR = "KORVA_SCREEN";
-constexpr char HANDOFF_MAGIC[8] = {'K', 'V', 'S', 'C', 'R', 'N', '0', '1'};
 constexpr auto ESC_WAIT = std::chrono::milliseconds(25);
 
 // Entering: alternate screen, no auto-wrap (the last column is written without scrolling),
@@ -108,14 +108,6 @@ void give_back() {
     modes_taken = 0;
 }
 
-void on_fatal_signal(int sig) {
-    const int kept = errno;
-    give_back();
-    errno = kept;
-    signal(sig, SIG_DFL);  // the handler was installed once only; make sure
-    raise(sig);
-}
-
 void on_resize(int) {
     const int kept = errno;
     resized = 1;
@@ -125,19 +117,8 @@ void on_resize(int) {
     errno = kept;
 }
 
-constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS,
-                                  SIGFPE,  SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGPIPE};
-
 void install_handlers() {
-    struct sigaction sa;
-    memset(&sa, 0, sizeof sa);
-    sigemptyset(&sa.sa_mask);
-    sa.sa_handler = on_fatal_signal;
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (int sig : ending_signals) sigaction(sig, &sa, nullptr);
-    sa.sa_handler = on_resize;
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &sa, nullptr);
+    signals_install(give_back, on_resize);
     std::atexit(give_back);
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(give_back);
 }
@@ -169,74 +150,29 @@ term_flavour flavour_of(const char* term) {
 }
 
 // ---- The screen handed across execv ----------------------------------------------------------
-// A memory file inherited by the next program and named in KORVA_SCREEN: a magic, the mode, the
-// cursor, the terminal's modes from before the first program took it, and the cells. Laid out
-// field by field, little-endian.
 
-void put(std::string& s, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) s += char(v >> (8 * i) & 0xFF);
-}
-
-uint32_t get(const unsigned char*& p, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= uint32_t(*p++) << (8 * i);
-    return v;
-}
-
-constexpr size_t HANDOFF_SIZE = 8 + 1 + 2 + 1 + 1 + 4 * 4 + 1 + 1 + NCCS + 4 * 2 + SCREEN_CELLS * 2;
-
-std::string handoff_bytes() {
-    std::string s(HANDOFF_MAGIC, sizeof HANDOFF_MAGIC);
-    put(s, video.mode, 1);
-    put(s, video.cursor_shape, 2);
-    put(s, video.cursor_row, 1);
-    put(s, video.cursor_col, 1);
-    put(s, saved_modes.c_iflag, 4);
-    put(s, saved_modes.c_oflag, 4);
-    put(s, saved_modes.c_cflag, 4);
-    put(s, saved_modes.c_lflag, 4);
-    put(s, saved_modes.c_line, 1);
-    put(s, NCCS, 1);
-    for (int i = 0; i < NCCS; ++i) put(s, saved_modes.c_cc[i], 1);
-    put(s, uint32_t(cfgetispeed(&saved_modes)), 4);
-    put(s, uint32_t(cfgetospeed(&saved_modes)), 4);
-    const uint16_t* cells = shown_cells();
-    for (int i = 0; i < SCREEN_CELLS; ++i) put(s, cells[i], 2);
-    return s;
+handoff_screen screen_to_hand() {
+    handoff_screen h;
+    h.mode = video.mode;
+    h.cursor_shape = video.cursor_shape;
+    h.cursor_row = video.cursor_row;
+    h.cursor_col = video.cursor_col;
+    h.modes = saved_modes;
+    memcpy(h.cells, shown_cells(), sizeof h.cells);
+    return h;
 }
 
 // Takes the screen a previous program handed over; false when there is none (or it is unusable).
 bool take_handoff() {
-    const char* name = getenv(HANDOFF_VAR);
-    if (!name) return false;
-    char* end = nullptr;
-    const long fd = strtol(name, &end, 10);
-    unsetenv(HANDOFF_VAR);
-    if (*name == 0 || *end != 0 || fd < 3 || fd > 1 << 20) return false;
-    std::string data(HANDOFF_SIZE, '\0');
-    const ssize_t got = pread(int(fd), data.data(), data.size(), 0);
-    close(int(fd));
-    if (got != ssize_t(HANDOFF_SIZE) || memcmp(data.data(), HANDOFF_MAGIC, sizeof HANDOFF_MAGIC) != 0)
-        return false;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + sizeof HANDOFF_MAGIC;
-    const uint8_t mode = uint8_t(get(p, 1));
-    video_reset(mode == 7 ? 7 : 3);
-    video.cursor_shape = uint16_t(get(p, 2));
-    video.cursor_row = uint8_t(get(p, 1));
-    video.cursor_col = uint8_t(get(p, 1));
-    termios t{};
-    t.c_iflag = get(p, 4);
-    t.c_oflag = get(p, 4);
-    t.c_cflag = get(p, 4);
-    t.c_lflag = get(p, 4);
-    t.c_line = cc_t(get(p, 1));
-    if (get(p, 1) != NCCS) return false;
-    for (int i = 0; i < NCCS; ++i) t.c_cc[i] = cc_t(get(p, 1));
-    cfsetispeed(&t, speed_t(get(p, 4)));
-    cfsetospeed(&t, speed_t(get(p, 4)));
-    saved_modes = t;
+    handoff_screen h;
+    if (!handoff_take(h)) return false;
+    video_reset(h.mode);
+    video.cursor_shape = h.cursor_shape;
+    video.cursor_row = h.cursor_row;
+    video.cursor_col = h.cursor_col;
+    saved_modes = h.modes;
     uint16_t* cells = shown_cells();
-    for (int i = 0; i < SCREEN_CELLS; ++i) cells[i] = tty.shown[i] = uint16_t(get(p, 2));
+    for (int i = 0; i < SCREEN_CELLS; ++i) cells[i] = tty.shown[i] = h.cells[i];
     return true;
 }
 
@@ -425,14 +361,7 @@ void terminal_resume() {
 void terminal_handoff() {
     if (!tty.opened || !modes_taken) return;
     terminal_flush();
-    const int fd = memfd_create("korva-screen", 0);  // inherited by the next program on purpose
-    if (fd < 0) return;
-    const std::string data = handoff_bytes();
-    if (write(fd, data.data(), data.size()) != ssize_t(data.size())) {
-        close(fd);
-        return;
-    }
-    setenv(HANDOFF_VAR, std::to_string(fd).c_str(), 1);
+    handoff_publish(handoff_pack(screen_to_hand()));
 }
 
 }  // namespace korva

@@ -58,7 +58,7 @@ int choose_from(const std::vector<std::string>& names, const char* title, int cu
 
 void print_document(const print_job& job) {
     const bool to_file = device_index == 0;
-    info_box(to_file ? job.file_busy : job.busy);
+    info_box("%s", to_file ? job.file_busy : job.busy);
     if (!open_output()) return;
     page_empty = 1;
     int whole = job.write();

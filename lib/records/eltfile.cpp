@@ -3,6 +3,7 @@
 // element id).
 #include "records/eltfile.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -94,11 +95,15 @@ fldrec* elt_unpack(const uint8_t* rec) {
     return r;
 }
 
-int open_elt(int16_t* fd, const char* name, uint16_t mode) {
+int open_elt_path(int16_t* fd, const char* path, uint16_t mode) {
     for (int i = 0; i < 9; ++i) elt_fields[i].fldstart = static_cast<int16_t>(field_starts[i]);
     elt_keys[0].segstart[0] = ELE_ID;
-    *fd = open_file(dir_file(name, DIR_RECORDS), ELEREC_LEN, elt_keys, elt_fields, mode, 1);
+    *fd = open_file(path, ELEREC_LEN, elt_keys, elt_fields, mode, 1);
     return *fd >= 0 ? 0 : 1;
+}
+
+int open_elt(int16_t* fd, const char* name, uint16_t mode) {
+    return open_elt_path(fd, dir_file(name, DIR_RECORDS), mode);
 }
 
 int16_t close_elt(int16_t fd) { return db_close(fd); }
@@ -163,10 +168,13 @@ int32_t next_elt_id(int16_t fd) {
     db_release(fd, rec);
     if (r == DB_NOMORE) return 1;
     if (r != 0) return 0;
-    return get32s(rec + ELE_ID) + 1;
+    // The last id of a damaged file may be the largest there is: no id follows it.
+    const int32_t last = get32s(rec + ELE_ID);
+    if (last == INT32_MAX) return 0;
+    return last + 1;
 }
 
-int put_elt(fldrec* r, int add, int16_t fd) {
+int put_elt(fldrec* r, int add, int16_t fd, int report) {
     elebuf rec;
     elt_pack(r, rec);
     int16_t code;
@@ -191,26 +199,35 @@ int put_elt(fldrec* r, int add, int16_t fd) {
         // overwritten then.
         if (code == 0) code = db_upd(fd, rec);
     }
-    if (code != 0) report_error("Error %d Writing Record %s to File", code, r->name);
+    if (code != 0 && report) report_error("Error %d Writing Record %s to File", code, r->name);
     return code;
 }
 
-int save_elts(int16_t fd, int all) {
+int save_elts(int16_t fd, int all, int report) {
     by_id_key(fd);
     int failed = 0;
     lsthead* h = lst_head();
     for (lstnode* n = h ? h->first : nullptr; n; n = n->next) {
         auto* r = static_cast<fldrec*>(n->data);
         if (!r) continue;
+        if (failed) {
+            // After a failed write the walk stops: a full disk is one message, not one per
+            // element. What is left counts as not written.
+            if (all || r->changed) {
+                r->changed = '1';
+                ++failed;
+            }
+            continue;
+        }
         int code;
         if (all) {
             r->changed = 0;
-            code = put_elt(r, 1, fd);
+            code = put_elt(r, 1, fd, report);
         } else if (r->changed) {
             r->changed = 0;
             elebuf work;
             bool stored = r->ids[0] > 0 && find_id(fd, r->ids[0], work) == 0;
-            code = put_elt(r, stored ? 0 : 1, fd);
+            code = put_elt(r, stored ? 0 : 1, fd, report);
         } else {
             continue;
         }

@@ -32,6 +32,9 @@ void elt_pack(const fldrec* r, uint8_t* rec);
 fldrec* elt_unpack(const uint8_t* rec);
 
 int open_elt(int16_t* fd, const char* name, uint16_t mode);  // 0 opened, 1 not
+// The same for a file named by its own path (the temporary of a save), not in the records
+// directory.
+int open_elt_path(int16_t* fd, const char* path, uint16_t mode);
 int16_t close_elt(int16_t fd);
 int elt_lock(int16_t fd, const fldrec* r);                   // 0 when the element is locked
 int16_t elt_unlock(int16_t fd);
@@ -39,10 +42,12 @@ int16_t elt_unlock(int16_t fd);
 // selection range.
 fldrec* next_element(int16_t fd, int crit, int* start, int* counter, int remove);
 // Writes the current list back; returns the number of elements that could not be written,
-// which keep their changed flag so that the next save tries them again.
-int save_elts(int16_t fd, int all);
-// 0, or the failing code after its box.
-int put_elt(fldrec* r, int add, int16_t fd);
+// which keep their changed flag so that the next save tries them again. The first failed write
+// ends the walk (after its one message, unless report is 0: the caller then says it once for
+// the whole save): the elements not reached count as not written.
+int save_elts(int16_t fd, int all, int report = 1);
+// 0, or the failing code after its box (with report 0: without it).
+int put_elt(fldrec* r, int add, int16_t fd, int report = 1);
 int32_t next_elt_id(int16_t fd);
 
 }  // namespace korva

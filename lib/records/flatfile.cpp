@@ -207,6 +207,12 @@ int16_t op_open(int16_t fd, void*) {
         report_error("File %s does not exist", name);
         return -1;
     }
+    // A file cut short in a record (a copy broken off, a full disk) keeps its whole records;
+    // the bytes past the last one are never read as a record, and new records go on the
+    // record boundary over them.
+    if (const size_t tail = data.size() % static_cast<size_t>(f.reclen))
+        report_error("File %s ends %d byte(s) past its last whole record;\nthose bytes are ignored",
+                     name, static_cast<int>(tail));
     f.handle = h;
     ff = flatfile{};
     ff.data = std::move(data);
@@ -296,7 +302,7 @@ int16_t op_last(int16_t fd, void* p) {
     handle_check(fd);
     flatfile& ff = files[fd];
     const int n = reclen_of(fd);
-    ff.cur_offset = static_cast<int64_t>(ff.data.size());
+    ff.cur_offset = static_cast<int64_t>(full_records(fd)) * n;
     if (ff.cur_offset == 0) return DB_NOMORE;
     do {
         ff.cur_offset -= n;
@@ -327,7 +333,7 @@ int16_t op_prev(int16_t fd, void* p) {
 
 int16_t op_add(int16_t fd, void* p) {
     flatfile& ff = files[fd];
-    ff.cur_offset = static_cast<int64_t>(ff.data.size());
+    ff.cur_offset = static_cast<int64_t>(full_records(fd)) * reclen_of(fd);
     return write_at(fd, ff.cur_offset, static_cast<const uint8_t*>(p));
 }
 

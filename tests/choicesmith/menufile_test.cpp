@@ -8,6 +8,9 @@
 #include <string>
 
 #include "menu_fixture.h"
+#include "platform/console.h"
+#include "screen/keys.h"
+#include "support/sizelimit.h"
 
 namespace korva::test {
 namespace {
@@ -65,6 +68,33 @@ TEST_F(MenuTest, ASaveAfterADeleteLeavesExactlyTheRecordsWritten) {
                                        prompt_bytes({"c", "Gamma"}) + extras_bytes());
     // The open menu file is the new one.
     EXPECT_EQ(sizef(menu_fd), 5 * 92);
+}
+
+// A file-size limit (a full disk) fails the save with one message and one critical-error
+// question; the old files stay whole and the menu in memory is saved by the next try.
+TEST_F(MenuTest, AFullDiskFailsTheSaveAndKeepsTheOldFiles) {
+    new_menu("full");
+    add_prompt({"a", "Alpha"});
+    ASSERT_EQ(save_menu_file("full"), 1);
+    ASSERT_EQ(save_screen_file("full"), 1);
+    const std::string mnu = menus("full.mnu"), mxt = menus("full.mxt");
+    add_prompt({"b", "Beta"});
+    mem_push_key(0x1C0D);  // Enter for each save's critical-error box
+    mem_push_key(0x1C0D);
+    {
+        size_limit full(20);
+        EXPECT_EQ(save_menu_file("full"), 0);
+        EXPECT_EQ(save_screen_file("full"), 0);
+    }
+    EXPECT_FALSE(key_ready()) << "each save asked once";
+    EXPECT_EQ(messages, (std::vector<std::string>{"The menu full could not be saved",
+                                                  "The screens of full could not be saved"}));
+    EXPECT_EQ(menus("full.mnu"), mnu);
+    EXPECT_EQ(menus("full.mxt"), mxt);
+    messages.clear();
+    ASSERT_EQ(save_menu_file("full"), 1);
+    EXPECT_EQ(menus("full.mnu").size(), 5u * 92);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MenuTest, OpenedAgainTheListsHoldWhatWasSaved) {

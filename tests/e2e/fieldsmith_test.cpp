@@ -82,8 +82,9 @@ std::vector<std::string> with_path(const launcher_stub& stub, std::vector<std::s
 // A user's project: fieldsmith started with an element file cust.elt in its records directory.
 class project {
 public:
-    explicit project(const std::vector<element>& elements, std::vector<std::string> extra_env = {})
-        : s(fieldsmith_in_project(), 24, 80, with_path(stub, std::move(extra_env))) {
+    explicit project(const std::vector<element>& elements, std::vector<std::string> extra_env = {},
+                     const std::vector<std::string>& argv = fieldsmith_in_project())
+        : s(argv, 24, 80, with_path(stub, std::move(extra_env))) {
         EXPECT_TRUE(s.wait_text("Open ...")) << s.screen_text();
         std::filesystem::create_directories(records());
         std::ofstream(records() + "/cust.elt", std::ios::binary) << element_file(elements);
@@ -120,6 +121,38 @@ public:
 };
 
 using names_list = std::vector<std::string>;
+
+// Under a file-size limit of 512 bytes (a full disk as the program meets it) a Save fails: the
+// critical-error box once, one message saying why, the old file whole, and the program going
+// on with its list. Without SIGXFSZ ignored the program would have been killed at the write.
+TEST(Fieldsmith, ASaveBeyondTheFileSizeLimitFailsOnceAndTheProgramGoesOn) {
+    std::vector<element> five;
+    for (int i = 0; i < 5; ++i) five.push_back({"elem" + std::to_string(i), "Element", 'A', "8", "XXXXXXXX", i + 1});
+    project p(five, {}, {"/bin/sh", "-c", "mkdir -p records && ulimit -f 1 && exec fieldsmith"});
+    const std::string before = file_bytes(p.records() + "/cust.elt");
+    p.open_cust();
+    p.s.send("F");
+    ASSERT_TRUE(p.s.wait_text("Save")) << p.s.screen_text();
+    p.s.send("S");
+    ASSERT_TRUE(p.s.wait_text("Write Fault")) << p.s.screen_text();
+    p.s.send(keys::enter);
+    ASSERT_TRUE(p.s.wait_text("was not saved")) << p.s.screen_text();
+    EXPECT_TRUE(p.s.wait_text("the file is larger than the system allows")) << p.s.screen_text();
+    p.s.send(keys::enter);
+    p.s.idle();
+    EXPECT_EQ(p.s.screen_text().find("Write Fault"), std::string::npos) << "asked once\n" << p.s.screen_text();
+    EXPECT_EQ(p.s.screen_text().find("was not saved"), std::string::npos) << p.s.screen_text();
+    EXPECT_EQ(file_bytes(p.records() + "/cust.elt"), before);
+    p.s.send(keys::esc);  // the pull-down closes over the list that is still there
+    EXPECT_TRUE(p.wait_names(names_list{"elem0", "elem1", "elem2", "elem3", "elem4"})) << p.s.screen_text();
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(p.records())) entries.push_back(e.path().filename());
+    EXPECT_EQ(entries, std::vector<std::string>{"cust.elt"});
+    // Still running and answering.
+    p.s.send("F");
+    EXPECT_TRUE(p.s.wait_text("eXit")) << p.s.screen_text();
+    EXPECT_EQ(p.s.wait_exit(200), -1);
+}
 
 TEST(Fieldsmith, StartsWithTheFilePullDownOpen) {
     launcher_stub stub;

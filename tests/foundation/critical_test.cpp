@@ -3,6 +3,7 @@
 // the serial printer checks, and a real failing write retried through the DOS file layer.
 #include "foundation/critical.h"
 #include "platform/bios.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
 
@@ -196,12 +197,14 @@ TEST_F(CriticalTest, SerialWriteFaults) {
         int answer;
         const char* notice;  // null: no notice, the key stays queued
         size_t reads;
+        int64_t waited_ms;  // on the platform clock, which the test holds still
     } cases[] = {
-        {"printer off line: notice, then retry", {0}, 0, korva::CRIT_RETRY, "Printer Offline...", 1},
-        {"on line and clear to send: the port failed", {DSR | CTS}, 1, korva::CRIT_FAIL, "Error writing to COM2:", 1},
-        {"busy for a while: wait, then retry without a notice", {DSR, DSR, DSR, DSR | CTS}, 2, korva::CRIT_RETRY, nullptr, 4},
+        {"printer off line: notice, then retry", {0}, 0, korva::CRIT_RETRY, "Printer Offline...", 1, 0},
+        {"on line and clear to send: the port failed", {DSR | CTS}, 1, korva::CRIT_FAIL, "Error writing to COM2:", 1, 0},
+        {"busy for a while: wait, then retry without a notice", {DSR, DSR, DSR, DSR | CTS}, 2, korva::CRIT_RETRY, nullptr, 4,
+         3 * korva::CTS_POLL_MS},
         {"busy for ever: the wait ends and the write fails", {DSR}, 3, korva::CRIT_FAIL, "Error writing to COM4:",
-         size_t(korva::CTS_POLLS) + 1},
+         size_t(korva::CTS_POLLS) + 1, int64_t(korva::CTS_POLLS) * korva::CTS_POLL_MS},
     };
     for (const auto& c : cases) {
         modem_script = c.script;
@@ -209,6 +212,7 @@ TEST_F(CriticalTest, SerialWriteFaults) {
         modem_ports.clear();
         korva::modem_status_fn = scripted_status;
         korva::com_port = c.port;
+        korva::clock_set(1700000000);  // the waits are counted, not slept
         if (c.notice) {
             EXPECT_EXIT(
                 {
@@ -222,7 +226,10 @@ TEST_F(CriticalTest, SerialWriteFaults) {
         modem_ports.clear();
         auto cells = fill_pattern();
         korva::mem_push_key(KEY_ENTER);
+        korva::clock_set(1700000000);
         EXPECT_EQ(korva::crit_handler({korva::DOSERR_WRFAULT, 1, 7, korva::LOCUS_SERIAL}), c.answer) << c.what;
+        EXPECT_EQ(korva::clock_waited_ms(), c.waited_ms) << c.what;
+        korva::clock_release();
         EXPECT_EQ(modem_reads, c.reads) << c.what;
         EXPECT_EQ(modem_ports, std::vector<int16_t>(c.reads, c.port)) << c.what;
         EXPECT_EQ(key_waiting(), c.notice == nullptr) << c.what;

@@ -48,6 +48,7 @@ protected:
         home = tmp_->str();
         const test::env_guard home_env{"HOME"};
         home_env.set(home);
+        env_relocate();
         ASSERT_EQ(std::string(env_path()), home + "\\korva.env");  // taken once, kept
     }
     static void TearDownTestSuite() { tmp_.reset(); }
@@ -229,6 +230,77 @@ TEST_F(EnvFile, ReadLeavesNoFileOpen) {
     write(sample_record());
     read_env();
     for (const ftabent& e : ftab) EXPECT_EQ(e.fd, -1);
+}
+
+TEST(EnvPathAgain, TheLocationIsTakenOnceAndAgainAfterARelocate) {
+    const test::env_guard home_env{"HOME"};
+    home_env.set("/first");
+    env_relocate();
+    EXPECT_STREQ(env_path(), "/first\\korva.env");
+    home_env.set("/second");
+    EXPECT_STREQ(env_path(), "/first\\korva.env");
+    env_relocate();
+    EXPECT_STREQ(env_path(), "/second\\korva.env");
+    env_relocate();
+}
+
+// Damaged values of a version-20 file, each put back to its default before use; the values
+// around it stay as the file has them.
+struct damage {
+    const char* name;
+    int offset;      // where the damaged bytes go
+    std::string bytes;
+    int replaced;    // values env_check puts back
+};
+
+class EnvDamage : public EnvFile, public ::testing::WithParamInterface<damage> {};
+
+TEST_P(EnvDamage, IsReplacedByItsDefault) {
+    std::string r = sample_record();
+    r.replace(GetParam().offset, GetParam().bytes.size(), GetParam().bytes);
+    write(r);
+    auto s = screen(false);
+    read_env(&s);
+    EXPECT_TRUE(env_found);
+    envrec e = env;
+    EXPECT_EQ(env_check(e), 0) << "read_env leaves nothing to check";
+    // The same damage, decoded alone, is what the check counts.
+    envrec raw;
+    env_decode(reinterpret_cast<const uint8_t*>(r.data()), raw);
+    EXPECT_EQ(env_check(raw), GetParam().replaced);
+    EXPECT_GE(def_structure, 0);
+    EXPECT_LE(def_structure, 12);
+    for (int i = 1; i < 256; ++i) EXPECT_TRUE(remap[i] >= 1 && remap[i] <= 511) << i;
+    EXPECT_STREQ(key_labels[LBL_ACCEPT], GetParam().offset == 1642 ? "Accept" : "Okay");
+    EXPECT_STREQ(env_dirs[0], GetParam().offset == 48 ? ".\\" : "C:\\PROJ");
+    EXPECT_EQ(remap[17], 272) << "F2 gives F1 as the file says";
+}
+
+std::string word(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, EnvDamage,
+    ::testing::Values(damage{"StructureTooHigh", 4, word(14), 1},
+                      damage{"StructureNegative", 4, word(0), 1},
+                      damage{"RemapEntryZero", 1072 + 2 * 1, word(0), 1},
+                      damage{"RemapEntriesBeyondTheKeys", 1072 + 2 * 27, word(512) + word(0xFFFF) + word(40000), 3},
+                      damage{"LabelWithAnEscape", 1642, std::string("Ok\x1b[2J", 7), 1},
+                      damage{"DirectoryWithAControlCharacter", 48, std::string("C:\\\x07X"), 1},
+                      damage{"EditorWithANewline", 38, std::string("vi\n"), 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A body of random bytes still leaves Esc, Enter and the letters answered as keys.
+TEST_F(EnvFile, ARandomRemapTableLeavesEveryEntryAKeyCode) {
+    std::string r = sample_record();
+    uint32_t x = 12345;
+    for (int i = 1072; i < 1584; ++i) {
+        x = x * 1103515245 + 12345;
+        r[i] = char(x >> 16);
+    }
+    write(r);
+    auto s = screen(false);
+    read_env(&s);
+    for (int i = 1; i < 256; ++i) EXPECT_TRUE(remap[i] >= 1 && remap[i] <= 511) << i;
 }
 
 }  // namespace

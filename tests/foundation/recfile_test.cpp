@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "foundation/memory.h"
+#include "platform/safesave.h"
+#include "support/sizelimit.h"
 #include "support/tempdir.h"
 
 namespace korva {
@@ -234,6 +236,40 @@ TEST_F(RecFile, BeforeAnyOpenTableIsNotSet) {
 }
 
 TEST(RecFileLock, AlwaysSucceeds) { EXPECT_EQ(lock_rec(3, 1, 2), 0); }
+
+// On a save's temporary a failed write returns -1 and marks the file, and nothing more is
+// written to it; the same failure on any other record file ends the program.
+TEST_F(RecFile, ASavesTemporaryFailsSoftlyAndStopsAtTheFirstFailure) {
+    dos_save s;
+    ASSERT_EQ(dos_save_begin(path("t.tbl").c_str(), &s), 0);
+    int16_t h = -5;
+    ASSERT_GE(openf_save(s.temp.c_str(), 78, &h), 0);
+    const std::string rec(78, 'r');
+    EXPECT_EQ(put_rec(h, 0, rec.data()), 78);
+    {
+        test::size_limit full(100);
+        EXPECT_EQ(put_rec(h, 1, rec.data()), -1);
+    }
+    EXPECT_TRUE(recf_failed(h));
+    EXPECT_EQ(put_rec(h, 2, rec.data()), -1);
+    char buf[78];
+    EXPECT_EQ(get_rec(h, 0, buf), -1);
+    EXPECT_EQ(fs::file_size(s.temp), 100u) << "nothing written after the failure";
+    closef(h);
+    dos_save_abort(&s);
+    EXPECT_TRUE(boxes.empty());
+
+    int16_t plain = -5;
+    ASSERT_GE(openf(path("plain.tbl").c_str(), OPEN_CREATE, 78, &plain), 0);
+    EXPECT_FALSE(recf_failed(plain));
+    EXPECT_EXIT(
+        {
+            test::size_limit full(10);
+            put_rec(plain, 0, rec.data());
+        },
+        // The death test's own record of the message is held to the limit too: its start shows.
+        ::testing::ExitedWithCode(1), "put_rec");
+}
 
 }  // namespace
 }  // namespace korva

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -34,6 +36,20 @@ TEST(Clock, LocalTimeFollowsTz) {
     setenv("TZ", "UTC0", 1);
     EXPECT_EQ(clock_local_time(int64_t(4102444800)).year, 2100);
     if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+}
+
+TEST(ClockWait, AFixedClockCountsTheWaitsAndARealOneSleeps) {
+    clock_set(1000);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i) clock_wait_ms(10);
+    EXPECT_EQ(clock_waited_ms(), 2000);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+    clock_set(1000);
+    EXPECT_EQ(clock_waited_ms(), 0) << "setting the clock starts the count again";
+    clock_release();
+    const auto t1 = std::chrono::steady_clock::now();
+    clock_wait_ms(20);
+    EXPECT_GE(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(20));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Terminal output: the bytes of a flush, the colour mapping and code page 437 as UTF-8.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,16 @@ TEST(Flush, ShortestStepBetweenCellsOfARow) {
     a.at(0, 2) = 0x1F42;  // one unchanged blank in the same colour: written again
     EXPECT_EQ(a.flush(), "\x1b[HA B");
 
-    screen b(0x1720, 0x17);
+    screen b(0x2720, 0x27);
     b.at(3, 0) = 0x1F41;
-    b.at(3, 3) = 0x1F42;  // the gap is in another colour: cursor forward
-    b.at(4, 79) = 0x1F43;
-    EXPECT_EQ(b.flush(), "\x1b[4H\x1b[97mA\x1b[2CB\x1b[5;80HC");
+    b.at(3, 3) = 0x1F42;  // the gap is in another background: cursor forward
+    b.at(4, 79) = 0x1F43;  // next row: a line feed and a step forward beat the absolute move
+    EXPECT_EQ(b.flush(), "\x1b[4H\x1b[97;44mA\x1b[2CB\n\x1b[75CC");
+
+    screen c(0x1720, 0x17);
+    c.at(0, 0) = 0x1F41;
+    c.at(0, 3) = 0x1F42;  // blanks show only their background: grey on blue is white on blue
+    EXPECT_EQ(c.flush(), "\x1b[H\x1b[97mA  B");
 }
 
 TEST(Flush, LineDrawingArrivesAsUtf8) {
@@ -60,6 +66,74 @@ TEST(Flush, MonochromeBlankAttributeShowsNothing) {
     s.at(0, 0) = 0x0041;
     s.at(0, 1) = 0x7042;
     EXPECT_EQ(s.flush(true), "\x1b[H\x1b[0m \x1b[0;7mB");
+}
+
+// Blank runs are erased in the current background where that is shorter than writing them:
+// to the end of the row, or n characters with a step over them. What the terminal then shows is
+// what the screen holds, so the next flush sends nothing.
+struct erase_case {
+    const char* name;
+    int row, from, to;   // blanks written over [from, to) of row
+    uint16_t fill;       // what the terminal showed
+    uint16_t blank;      // the blank written
+    bool mono;
+    const char* bytes;
+};
+
+class Erase : public ::testing::TestWithParam<erase_case> {};
+
+TEST_P(Erase, SendsTheShortestForm) {
+    const erase_case& e = GetParam();
+    screen s(e.fill, e.fill >> 8);
+    for (int c = e.from; c < e.to; ++c) s.at(e.row, c) = e.blank;
+    EXPECT_EQ(s.flush(e.mono), e.bytes);
+    EXPECT_EQ(s.shown, s.cells);
+    EXPECT_EQ(s.flush(e.mono), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Erase,
+    ::testing::Values(
+        erase_case{"ToTheEndOfTheRow", 2, 10, 80, 0x1741, 0x1720, false, "\x1b[3;11H\x1b[K"},
+        erase_case{"InANewBackground", 2, 70, 80, 0x1741, 0x4720, false, "\x1b[3;71H\x1b[41m\x1b[K"},
+        erase_case{"InTheMiddleOfTheRow", 0, 5, 45, 0x1741, 0x1720, false, "\x1b[;6H\x1b[40X"},
+        erase_case{"TooShortToErase", 0, 5, 8, 0x1741, 0x1720, false, "\x1b[;6H   "},
+        erase_case{"MonochromePlainBlanks", 1, 0, 80, 0x0741, 0x0720, true, "\x1b[2H\x1b[K"},
+        erase_case{"MonochromeReverseBlanksAreWritten", 1, 70, 80, 0x0741, 0x7020, true,
+                   "\x1b[2;71H\x1b[0;7m          "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Flush, LineFeedsAndBackStepsBeatAbsoluteMoves) {
+    screen s(0x0720, 0x07);
+    s.at(3, 40) = 0x0741;
+    s.at(4, 38) = 0x0742;  // the next row, a little to the left
+    s.at(6, 38) = 0x0743;  // two rows down, same column
+    EXPECT_EQ(s.flush(), "\x1b[4;41HA\n\b\b\bB\n\n\bC");
+}
+
+// A band of rows that moved by whole rows (a list scrolled by one) goes by a scroll region and a
+// line feed at its bottom (or a reverse line feed at its top); only the row that came in is
+// written. What the terminal then shows is what the screen holds.
+TEST(Flush, RowsThatMovedAreScrolledNotWritten) {
+    for (int shift : {1, -1, 3}) {
+        screen s(0x1720, 0x17);
+        for (int r = 0; r < VIDEO_ROWS; ++r)
+            for (int c = 0; c < 60; ++c) s.at(r, c) = uint16_t(0x1700 | ('A' + (r * 7 + c) % 26));
+        s.flush();
+        std::vector<uint16_t> before = s.cells;
+        for (int r = 2; r <= 20; ++r) {
+            const int from = r + shift;
+            for (int c = 0; c < VIDEO_COLS; ++c)
+                s.at(r, c) = from >= 2 && from <= 20 ? before[from * VIDEO_COLS + c] : uint16_t(0x1720);
+        }
+        const std::string out = s.flush();
+        EXPECT_NE(out.find("\x1b[3;21r"), std::string::npos) << shift << ": " << out;
+        EXPECT_NE(out.find(shift > 0 ? "\n" : "\x1bM"), std::string::npos) << shift;
+        EXPECT_NE(out.find("\x1b[r"), std::string::npos) << shift;
+        EXPECT_LT(out.size(), size_t(20 * std::abs(shift) + 40)) << shift << ": " << out;
+        EXPECT_EQ(s.shown, s.cells);
+        EXPECT_EQ(s.flush(), "");
+    }
 }
 
 TEST(Cursor, ShownAtItsPlaceOrHidden) {

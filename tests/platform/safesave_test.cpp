@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosfile.h"
+#include "support/sizelimit.h"
 #include "support/tempdir.h"
 
 namespace korva {
@@ -116,6 +117,107 @@ TEST(SafeSave, CommitThatCannotRenameKeepsTheTarget) {
     EXPECT_EQ(dos_save_commit(&s), -1);
     EXPECT_TRUE(std::filesystem::is_directory(d / "t.th"));
     EXPECT_EQ(entries(d), 1u) << "the temporary is removed";
+}
+
+// A size limit stands in for a full disk here: writes past it fail as the disk's would.
+class SafeSaveFull : public ::testing::Test {
+protected:
+    void SetUp() override {
+        asked = 0;
+        criterr_fn = [](const dos_exterr&) {
+            ++asked;
+            return int(CRIT_FAIL);
+        };
+    }
+    void TearDown() override { criterr_fn = nullptr; }
+    static inline int asked = 0;
+};
+
+TEST_F(SafeSaveFull, TheCriticalErrorHandlerIsAskedOncePerSaveAndEachTimeOutsideOne) {
+    temp_dir d("safesave");
+    const std::string block(100, 'x');
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d / "big.elt").c_str(), &s), 0);
+    int16_t h = dos_open(s.temp.c_str(), DOS_RDWR);
+    ASSERT_GE(h, 0);
+    {
+        test::size_limit full(50);
+        for (int i = 0; i < 20; ++i) dos_write(h, block.data(), uint32_t(block.size()));
+    }
+    dos_close(h);
+    EXPECT_EQ(asked, 1);
+    EXPECT_STREQ(dos_error_reason(), "the file is larger than the system allows");
+    dos_save_abort(&s);
+    EXPECT_EQ(entries(d), 0u);
+    // The next save asks again; so does every failed write outside a save.
+    asked = 0;
+    h = dos_open((d / "plain").c_str(), DOS_RDWR | DOS_CREATE);
+    {
+        test::size_limit full(0);
+        for (int i = 0; i < 3; ++i) dos_write(h, block.data(), uint32_t(block.size()));
+    }
+    dos_close(h);
+    EXPECT_EQ(asked, 3);
+}
+
+TEST_F(SafeSaveFull, AStreamThatFailedToWriteWritesNoMoreAndReportsTheFailureAtClose) {
+    temp_dir d("safesave");
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d / "c.th").c_str(), &s), 0);
+    dos_stream* out = dos_fopen(s.temp.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    const std::string line(1000, 'y');
+    int close_result;
+    {
+        test::size_limit full(5000);
+        for (int i = 0; i < 100; ++i) dos_fwrite(line.data(), line.size(), out);
+        close_result = dos_fclose(out);
+    }
+    EXPECT_EQ(close_result, -1);
+    EXPECT_EQ(asked, 1) << "one question, not one per buffer";
+    EXPECT_LE(std::filesystem::file_size(s.temp), 5000u);
+    dos_save_abort(&s);
+}
+
+// The reason a failed save gives the user, from what the system said.
+TEST(SafeSave, AFullDiskIsNamedAsSuch) {
+    int16_t h = dos_open("/dev/full", DOS_WRONLY);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(dos_write(h, "x", 1), -1);
+    dos_close(h);
+    EXPECT_STREQ(dos_error_reason(), "the disk is full");
+    EXPECT_EQ(dos_open("/no/such/dir/x.tbl", DOS_RDONLY), -1);
+    EXPECT_STREQ(dos_error_reason(), "the file or directory does not exist");
+}
+
+TEST(SafeSave, KeepStartsTheTemporaryWithTheTargetsFirstBytes) {
+    temp_dir d("safesave");
+    write_bytes(d / "cut.elt", "0123456789tail");
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d / "cut.elt").c_str(), &s), 0);
+    ASSERT_EQ(dos_save_keep(&s, 10), 0);
+    EXPECT_EQ(read_bytes(s.temp), "0123456789");
+    ASSERT_EQ(dos_save_commit(&s), 0);
+    EXPECT_EQ(read_bytes(d / "cut.elt"), "0123456789");
+    // A target not there yet starts an empty temporary.
+    ASSERT_EQ(dos_save_begin((d / "new.elt").c_str(), &s), 0);
+    ASSERT_EQ(dos_save_keep(&s, 1000), 0);
+    EXPECT_EQ(read_bytes(s.temp), "");
+    dos_save_abort(&s);
+}
+
+TEST(SafeSave, TemporariesLeftByAKilledSaveGoAtTheNextSaveOfThatFile) {
+    temp_dir d("safesave");
+    write_bytes(d / "t.tbl", "old");
+    write_bytes(d / ".t.tbl.save-abcdefgh", "torn");
+    write_bytes(d / ".other.tbl.save-abcdefgh", "not ours");
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d / "t.tbl").c_str(), &s), 0);
+    write_temp(s, "new");
+    ASSERT_EQ(dos_save_commit(&s), 0);
+    EXPECT_FALSE(std::filesystem::exists(d / ".t.tbl.save-abcdefgh"));
+    EXPECT_TRUE(std::filesystem::exists(d / ".other.tbl.save-abcdefgh"));
+    EXPECT_EQ(entries(d), 2u);
 }
 
 }  // namespace

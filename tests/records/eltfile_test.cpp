@@ -2,6 +2,7 @@
 // fields filled completely, new ids, selections, and a save whose writes fail.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "foundation/bytes.h"
 #include "foundation/lists.h"
@@ -207,6 +208,55 @@ TEST_F(EltTest, FailedWriteKeepsTheRecordChangedAndNamesIt) {
     ele c1 = cust;
     c1.id = 1;
     EXPECT_EQ(file_bytes("records/fail.elt"), ele_bytes(c1));
+    close_elt(fd);
+}
+
+// A file cut short in its last record (a broken copy, a full disk): the open says so, the tail
+// is never read as an element, and an element added lands on the record boundary over it.
+TEST_F(EltTest, APartialLastRecordIsReportedIgnoredAndOverwrittenOnTheBoundary) {
+    ele c1 = cust, b1 = bal;
+    c1.id = 1;
+    b1.id = 2;
+    std::vector<uint8_t> bytes = file_of({ele_bytes(c1), ele_bytes(b1)});
+    const std::vector<uint8_t> whole = bytes;
+    bytes.insert(bytes.end(), 50, 'M');
+    {
+        std::ofstream out("records/cut.elt", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    int16_t fd;
+    db_quiet = 1;
+    ASSERT_EQ(open_elt(&fd, "cut.elt", 4), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("cut.elt ends 50 byte(s) past its last whole record"), std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(load(fd, -2, 0), (std::vector<std::string>{"custno#1@0", "balance#2@1"}));
+    EXPECT_EQ(next_elt_id(fd), 3);
+    lst_free(fld_free);
+    ele m1 = memo;
+    fldrec* m = add(m1);
+    EXPECT_EQ(save_elts(fd, 0), 0);
+    EXPECT_EQ(m->ids[0], 3);
+    m1.id = 3;
+    EXPECT_EQ(file_bytes("records/cut.elt"), file_of({whole, ele_bytes(m1)}));
+    EXPECT_EQ(load(fd, -2, 0), (std::vector<std::string>{"custno#1@0", "balance#2@1", "notes#3@2"}));
+    close_elt(fd);
+}
+
+// Found by fuzzing: a damaged file whose last id is the largest one gave no next id but an
+// overflow. There is no id after it: adding says so and writes nothing.
+TEST_F(EltTest, NoIdFollowsTheLargestOne) {
+    ele c1 = cust;
+    c1.id = INT32_MAX;
+    write_file("records/top.elt", ele_bytes(c1));
+    int16_t fd;
+    db_quiet = 1;
+    ASSERT_EQ(open_elt(&fd, "top.elt", 4), 0);
+    EXPECT_EQ(next_elt_id(fd), 0);
+    fldrec* b = add(bal);
+    EXPECT_EQ(put_elt(b, 1, fd), -1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Element ID Numbering Error in balance"});
+    EXPECT_EQ(file_bytes("records/top.elt"), ele_bytes(c1));
     close_elt(fd);
 }
 

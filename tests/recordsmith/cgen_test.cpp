@@ -329,12 +329,13 @@ TEST_F(CgenTest, ANewHeaderReplacesTheOldOneWholeAndLeavesNoWorkFile) {
     EXPECT_EQ(names, std::vector<std::string>{"customer.th"});
 }
 
-TEST_F(CgenTest, MissingSourceDirectoryWritesNothingAndSaysNothing) {
+TEST_F(CgenTest, MissingSourceDirectoryWritesNothingAndSaysTheHeaderWasNotWritten) {
     std::filesystem::remove("src");
     customer();
     char name[] = "customer";
     EXPECT_EQ(gen_header(name), 0);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "Header file customer.th was not written:\nthe directory does not exist"});
 }
 
 // gcc compiles a generated header as C beside the descriptor header of the record layer, and a

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "fieldsmith/elements/eltstate.h"
@@ -18,7 +20,9 @@
 #include "menus/listview.h"
 #include "records/eltfile.h"
 #include "recordsmith/tblstate.h"
+#include "platform/dosfile.h"
 #include "recordsmith/table_fixture.h"
+#include "support/sizelimit.h"
 #include "screen/keys.h"
 
 namespace korva {
@@ -68,10 +72,19 @@ bytes join(const std::vector<bytes>& parts) {
     return all;
 }
 
+// The critical-error handler's questions, answered with fail.
+int crit_asked = 0;
+int count_crit(const dos_exterr&) {
+    ++crit_asked;
+    return CRIT_FAIL;
+}
+
 class TblFileTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
+        crit_asked = 0;
+        criterr_fn = count_crit;
         lst_release = fld_free;
         fields_built = elements_built = 0;
         tbl_changed = 0;
@@ -103,6 +116,7 @@ protected:
     }
     void TearDown() override {
         close_all();
+        criterr_fn = nullptr;
         lst_release = nullptr;
         TableTest::TearDown();
     }
@@ -248,16 +262,142 @@ TEST_F(TblFileTest, ASaveThatCannotWriteKeepsTheOldFileAndTheTable) {
     ASSERT_EQ(save_table(1), 1);
     const bytes before = file_bytes("records/shop.tbl");
     ASSERT_EQ(load_table(1, 1), 1);
-    // The new file's place is taken by a directory, so it cannot be created.
-    std::filesystem::create_directory("records/shop.tb$");
+    // No file may grow past half a record: the new table cannot be written.
     tbl_changed = 1;
-    EXPECT_EQ(save_table(1), 0);
+    {
+        test::size_limit full(TBLREC_LEN / 2);
+        EXPECT_EQ(save_table(1), 0);
+    }
     EXPECT_EQ(file_bytes("records/shop.tbl"), before);
     EXPECT_TRUE(fields_built);
     EXPECT_EQ(tbl_changed, 1);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("was not saved"), std::string::npos);
 }
+
+// What an interrupted save of the old kind left beside the table (the new file under its own
+// name, the old one moved aside, half a header) goes at the next save of that table.
+TEST_F(TblFileTest, FilesLeftByAnInterruptedSaveGoAtTheNextSave) {
+    for (const char* f : {"records/shop.tb$", "records/shop.tb~", "src/shop.th$"}) std::ofstream(f) << "torn";
+    std::ofstream("records/other.tb$") << "another table's";
+    fields({make_field({"code", 'A', "10", "X", "", 1, 1, 'U'})});
+    ASSERT_EQ(save_table(1), 1);
+    for (const char* f : {"records/shop.tb$", "records/shop.tb~", "src/shop.th$"})
+        EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    EXPECT_TRUE(std::filesystem::exists("records/other.tb$"));
+    EXPECT_TRUE(std::filesystem::exists("src/shop.th"));
+}
+
+// Table saves under faults: the table (and the header the save writes after it) are each the
+// old file whole or the new file whole after a kill at any point, and a size limit fails the
+// save that meets it with one question and one message, the old file and the table kept.
+struct table_fault {
+    const char* name;
+    int64_t limit;  // bytes any file may reach
+};
+
+class TableFaults : public TblFileTest, public ::testing::WithParamInterface<table_fault> {
+protected:
+    void SetUp() override {
+        TblFileTest::SetUp();
+        fields({make_field({"code", 'A', "10", "X", "", 1, 1, 'U'})});
+        ASSERT_EQ(save_table(1), 1);
+        old_tbl_ = file_bytes("records/shop.tbl");
+        old_th_ = file_bytes("src/shop.th");
+        ASSERT_FALSE(old_th_.empty());
+        change();
+    }
+    // The table as the user has changed it since: two more fields.
+    void change() {
+        fields({make_field({"code", 'A', "10", "X", "", 1, 1, 'U'}),
+                make_field({"name", 'A', "20", "X", "", 2, 1, 'N'}),
+                make_field({"price", 'N', "8", "z,zz9.99", "", 3, 1, 'N'})});
+        tbl_changed = 1;
+    }
+    void put_back_old() {
+        for (auto [path, b] : {std::pair{"records/shop.tbl", &old_tbl_}, std::pair{"src/shop.th", &old_th_}})
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b->data()), std::streamsize(b->size()));
+    }
+    static std::vector<std::string> entries(const char* dir) {
+        std::vector<std::string> v;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    bytes old_tbl_, old_th_;
+};
+
+TEST_P(TableFaults, AKilledSaveLeavesEachFileOldOrNewWhole) {
+    ASSERT_EQ(test::killed_after(1 << 24, [] { save_table(1); }), 0);
+    const bytes new_tbl = file_bytes("records/shop.tbl");
+    const bytes new_th = file_bytes("src/shop.th");
+    ASSERT_NE(new_tbl, old_tbl_);
+    ASSERT_NE(new_th, old_th_);
+    put_back_old();
+
+    test::killed_after(GetParam().limit, [] { save_table(1); });
+    const bytes tbl = file_bytes("records/shop.tbl");
+    const bytes th = file_bytes("src/shop.th");
+    EXPECT_TRUE(tbl == old_tbl_ || tbl == new_tbl) << tbl.size() << " bytes";
+    EXPECT_TRUE(th == old_th_ || th == new_th) << th.size() << " bytes";
+    // A header newer than its table is never left.
+    EXPECT_FALSE(tbl == old_tbl_ && th == new_th);
+    // The next save completes both and leaves nothing else beside them.
+    ASSERT_EQ(save_table(1), 1);
+    EXPECT_EQ(file_bytes("records/shop.tbl"), new_tbl);
+    EXPECT_EQ(file_bytes("src/shop.th"), new_th);
+    EXPECT_EQ(entries("records"), (std::vector<std::string>{"shop.elt", "shop.tbl"}));
+    EXPECT_EQ(entries("src"), std::vector<std::string>{"shop.th"});
+}
+
+TEST_P(TableFaults, AFullDiskFailsTheSaveItMeetsOnceAndKeepsTheOldFile) {
+    const int64_t limit = GetParam().limit;
+    const bool table_fits = limit >= int64_t(4 * TBLREC_LEN);
+    const bool header_fits = limit >= 1 << 20;
+    int saved;
+    {
+        test::size_limit full(limit);
+        saved = save_table(1);
+    }
+    EXPECT_EQ(crit_asked, header_fits ? 0 : 1) << "one question for the save that fails";
+    EXPECT_EQ(saved, table_fits ? 1 : 0);
+    if (table_fits) {
+        EXPECT_EQ(file_bytes("records/shop.tbl").size(), 4u * TBLREC_LEN);
+        EXPECT_EQ(tbl_changed, 0);
+    } else {
+        EXPECT_EQ(file_bytes("records/shop.tbl"), old_tbl_);
+        EXPECT_TRUE(fields_built);
+        EXPECT_EQ(tbl_changed, 1);
+    }
+    if (header_fits) {
+        EXPECT_TRUE(boxes.empty());
+        return;
+    }
+    EXPECT_EQ(file_bytes("src/shop.th"), old_th_);
+    ASSERT_EQ(boxes.size(), 1u);
+    const char* said = table_fits ? "Header file shop.th was not written:\nthe file is larger than the system allows"
+                                  : "Table file shop.tbl was not saved:\nthe file is larger than the system allows";
+    EXPECT_NE(boxes[0].find(said), std::string::npos) << boxes[0];
+    EXPECT_EQ(entries("records"), (std::vector<std::string>{"shop.elt", "shop.tbl"}));
+    EXPECT_EQ(entries("src"), std::vector<std::string>{"shop.th"});
+    if (!table_fits) {
+        // The changes are still there: the next save writes them.
+        boxes.clear();
+        ASSERT_EQ(save_table(1), 1);
+        EXPECT_EQ(file_bytes("records/shop.tbl").size(), 4u * TBLREC_LEN);
+    }
+}
+
+const table_fault table_faults[] = {
+    {"BeforeAnyByte", 0},
+    {"InTheTableHeader", 40},
+    {"OnARecordBoundary", 2 * TBLREC_LEN},
+    {"InTheLastField", 4 * TBLREC_LEN - 1},
+    {"InTheCHeader", 4 * TBLREC_LEN + 100},
+    {"NotAtAll", 1 << 20},
+};
+INSTANTIATE_TEST_SUITE_P(Saves, TableFaults, ::testing::ValuesIn(table_faults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korva
