@@ -566,6 +566,9 @@ TEST(Fieldsmith, ImportsADbaseTableAndExportsAsciiDelimited) {
               "\"custno\",\"DBF: orders\",\"L\",\"4\",\"zzz,zz9\"\r\n"
               "\"name\",\"DBF: orders\",\"A\",\" 20\",\"xxxxxxxxxxxxxxxxxxxx\"\r\n"
               "\"since\",\"DBF: orders\",\"T\",\"6\",\"MM-DD-YY\"\r\n");
+    // The Export pull-down is back with its own key bar, not the name dialog's.
+    EXPECT_TRUE(s.wait_until([&] { return s.row_text(23).find("Enter Select Esc Exit") != std::string::npos; }))
+        << s.row_text(23);
 }
 
 }  // namespace

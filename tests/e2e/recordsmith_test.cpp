@@ -649,6 +649,9 @@ TEST_F(Recordsmith, ImportsADbaseTableWithItsIndexKeysSavesAndExportsIt) {
     ASSERT_TRUE(s.idle());
     const test::tool_result read = test::dbfread_fields(records(s) / "shop.dbf");
     EXPECT_EQ(read.out, "0x3 97 17 0\nCUSTNO C 6 0\nBALANCE N 10 2\n");
+    // The Export pull-down is back with its own key bar, not the name dialog's.
+    EXPECT_TRUE(s.wait_until([&] { return s.row_text(23).find("Enter Select Esc Exit") != std::string::npos; }))
+        << s.row_text(23);
 }
 
 }  // namespace
