@@ -217,6 +217,7 @@ protected:
 TEST_F(Recordsmith, StartsWithTheFilePullDownOpenUnderTheTitle) {
     session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    ASSERT_TRUE(s.idle());  // the start-up screen drawn whole
     const std::string title = s.row_text(0);
     EXPECT_EQ(title.find("Table Definition: "), 1u) << title;
     EXPECT_EQ(title.find("KORVA  2.0"), 69u) << title;
