@@ -8,7 +8,6 @@
 #include "fieldsmith/elements/eltstate.h"
 #include "fieldsmith/eltload.h"
 #include "foundation/lists.h"
-#include "foundation/numpic.h"
 #include "menus/listview.h"
 #include "print/page.h"
 #include "print/prtcap.h"
@@ -42,7 +41,7 @@ void elt_heading(int16_t* page, int16_t* line) {
     const int top = *line;
     box_p(top + 1, 1, P_NORMAL, 4, DOC_COLS);
     print_p(top + 2, 3, P_NORMAL, "KORVA Element Definition Document for : %s", elt_name);
-    print_p(top + 2, 69, P_NORMAL, "Page : %s", pic_int(*page, "Z9"));
+    print_p(top + 2, 69, P_NORMAL, "Page : %s", page_number(*page).c_str());
     print_p(top + 3, 3, P_NORMAL, "Element Listing");
     rule(top + 6);
     print_p(top + 7, 2, P_NORMAL, "Element Name");

@@ -103,7 +103,7 @@ void doc_heading(int16_t* page, int16_t* line) {
     frame_style = 0;
     box_p(1, 1, P_NORMAL, 4, DOC_COLS);
     print_p(2, 3, P_NORMAL, "KORVA Table Definition Document for : %s", tbl_name);
-    print_p(2, 69, P_NORMAL, "Page : %s", pic_int(*page, "Z9"));
+    print_p(2, 69, P_NORMAL, "Page : %s", page_number(*page).c_str());
     print_p(3, 3, P_NORMAL, "%s", pass_title(report_pass));
     if (report_pass == 2 || report_pass == 3) {
         rule(6);

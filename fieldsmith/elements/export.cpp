@@ -58,8 +58,6 @@ int ask_export_name(const char* label, const char* ext, int help, char* out) {
     // The value and the extension added by the check.
     static char value[NAME_LEN + 5];
     value[0] = 0;
-    keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, key_labels[LBL_ACCEPT], K_ESC,
-           key_labels[LBL_EXIT], 0);
     const name_dialog d{3, 1, 5, 32, 3, 3, label, 21, "Cccccccc", NAME_LEN, help,
                         check_export_name};
     if (run_name_dialog(d, value) == K_ESC || !value[0]) return 0;

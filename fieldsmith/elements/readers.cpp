@@ -106,7 +106,7 @@ bool parse_dbf(const uint8_t* p, size_t n, const char* shown, std::vector<dbf_fi
     for (uint8_t v : dbf_versions) known = known || v == p[0];
     if (!known) {
         char what[64];
-        std::snprintf(what, sizeof what, "(its version byte is %02X)", p[0]);
+        std::snprintf(what, sizeof what, "(its version byte is %02Xh)", p[0]);
         err = say("File %s is not a dBASE III table\n", shown) + what;
         return false;
     }

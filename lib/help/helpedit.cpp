@@ -16,6 +16,7 @@
 #include "screen/boxes.h"
 #include "screen/field.h"
 #include "screen/frames.h"
+#include "screen/keys.h"
 #include "screen/text.h"
 #include "screen/window.h"
 
@@ -31,6 +32,8 @@ void ask_editor() {
     hbar_w(3, 1, 5, 20);
     puts_w(2, 2, 2, " Editor Selection ");
     puts_w(5, 3, 1, "Name: ");
+    // The field's own keys: the pop-up's bar (F2 Choices, scrolling) does not apply here.
+    keys_w(K_ENTER, key_labels[LBL_ACCEPT], K_ESC, key_labels[LBL_EXIT], 0);
     inpfld f;
     f.row = 5;
     f.col = 9;

@@ -8,6 +8,7 @@
 
 #include "foundation/lists.h"
 #include "foundation/memory.h"
+#include "foundation/numpic.h"
 #include "menus/menubar.h"
 #include "menus/namechoose.h"
 #include "platform/ports.h"
@@ -232,6 +233,12 @@ void cover_page(int box_height, const char* title, const char* file_line,
     clear_page();
     report_passes = int16_t(count + 1);
     report_pass = 1;
+}
+
+std::string page_number(int16_t page) {
+    std::string picture = "Z9";
+    for (int limit = 100; page >= limit && limit <= 10000; limit *= 10) picture.insert(0, "Z");
+    return pic_int(page, picture.c_str());
 }
 
 void align_page(int lines, int width) {

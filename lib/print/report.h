@@ -55,6 +55,9 @@ int check_abort();
 // per section: report_passes = sections + 1, report_pass = 1.
 void cover_page(int box_height, const char* title, const char* file_line,
                 const char* const* sections, int count);
+// The page number of a document's page heading through the picture "Z9" (" 1" for page 1),
+// with a place more for each further digit, so that page 100 and on print whole, not as "?".
+std::string page_number(int16_t page);
 // The alignment page: rules at the top and bottom of the form, column numbers on lines 3-5.
 void align_page(int lines, int width);
 

@@ -171,7 +171,8 @@ void keys_list(const keyentry* entries, int n) {
         bool joined = label[0] == ',';
         int start = c;
         c += putn_w(1, c, 2, scr_cols - c, key_name(entries[e].code));
-        if (!joined) ++c;
+        // A key shown without a label (the second of a joined pair) takes one blank after it.
+        if (!joined && label[0]) ++c;
         for (const char* p = label; *p && c < scr_cols; ++p) {
             if (*p == '^') {
                 highlight = !highlight;

@@ -487,11 +487,12 @@ TEST(Fieldsmith, DocumentToFileThenViewItAndPrintOnAPort) {
     ASSERT_TRUE(s.wait_text("Device Selection")) << s.screen_text();
     ASSERT_TRUE(s.wait_text("Lpt1")) << s.screen_text();
     s.send("L");
-    s.settle(300);
+    ASSERT_TRUE(s.wait_gone("Device Selection")) << s.screen_text();
     s.send("P");
-    s.settle(500);
+    EXPECT_TRUE(s.wait_until([&] { return file_bytes(port) == doc; })) << "the same document, on the port";
+    ASSERT_TRUE(s.idle());
     s.send(keys::esc);
-    s.settle(300);
+    ASSERT_TRUE(s.wait_gone("Check paper alignment")) << s.screen_text();
     EXPECT_EQ(file_bytes(port), doc) << "the same document, on the port";
     EXPECT_EQ(s.screen_text().find("View Document"), std::string::npos);
 }
@@ -511,7 +512,7 @@ TEST(Fieldsmith, DocumentOnAFailingPrintCommandSaysWhyAndGoesOn) {
     s.send("D");
     ASSERT_TRUE(s.wait_text("Lpt1")) << s.screen_text();
     s.send("L");
-    s.settle(300);
+    ASSERT_TRUE(s.wait_gone("Device Selection")) << s.screen_text();
     s.send("P");
     ASSERT_TRUE(s.wait_text("Unable to write to Lpt1")) << s.screen_text();
     EXPECT_TRUE(s.wait_text("badlp: no such queue")) << s.screen_text();
@@ -519,7 +520,8 @@ TEST(Fieldsmith, DocumentOnAFailingPrintCommandSaysWhyAndGoesOn) {
     ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
     EXPECT_EQ(s.screen_text().find("View Document"), std::string::npos);
     s.send(keys::esc);
-    s.settle(300);
+    ASSERT_TRUE(s.wait_gone("Check paper alignment")) << s.screen_text();
+    ASSERT_TRUE(s.idle());
     EXPECT_EQ(s.wait_exit(100), -1) << "the program goes on";
     EXPECT_TRUE(s.wait_text("cname")) << s.screen_text();
 }
@@ -536,9 +538,10 @@ TEST(Fieldsmith, PostScriptPrinterChosenInTheDialog) {
     for (const char* name : {"plain", "dotmatrix", "laser", "postscript"})
         EXPECT_TRUE(p.s.wait_text(name)) << name << "\n" << p.s.screen_text();
     p.s.send(keys::down + keys::down + keys::down + keys::enter);
-    p.s.settle(300);
+    ASSERT_TRUE(p.s.wait_gone("Printer Selection")) << p.s.screen_text();
     p.s.send("C");
-    p.s.settle(500);
+    EXPECT_TRUE(p.s.wait_until([&] { return file_bytes(p.s.folder() + "/file").find("( BOF ) show") != std::string::npos; }));
+    ASSERT_TRUE(p.s.idle());
     const std::string align = file_bytes(p.s.folder() + "/file");
     EXPECT_EQ(align.rfind("%!PS-Adobe\r\n", 0), 0u) << align.substr(0, 200);
     EXPECT_NE(align.find("( TOF ) show"), std::string::npos);
@@ -567,7 +570,7 @@ TEST(Fieldsmith, ImportsADbaseTableAndExportsAsciiDelimited) {
     ASSERT_TRUE(s.wait_text("create it ?")) << s.screen_text();
     s.send("Y");
     ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
-    s.settle(200);
+    ASSERT_TRUE(s.idle());
 
     s.send("F");
     ASSERT_TRUE(s.wait_text("Import ...")) << s.screen_text();
@@ -583,17 +586,22 @@ TEST(Fieldsmith, ImportsADbaseTableAndExportsAsciiDelimited) {
 
     // The Import pull-down stays open after the import; Esc goes back to the File pull-down.
     s.send(keys::esc);
-    s.settle(150);
+    ASSERT_TRUE(s.wait_gone("Paradox")) << s.screen_text();
     s.send("E");
     ASSERT_TRUE(s.wait_text("ASCII Delimited")) << s.screen_text();
     s.send("A");
     ASSERT_TRUE(s.wait_text("Output File Name:")) << s.screen_text();
     s.send("out" + keys::enter);
-    for (int i = 0; i < 50 && !exists(records + "/out.asc"); ++i) s.settle(100);
+    // The export is saved whole under its name (a temporary file renamed), so once the name
+    // shows the contents are all there.
+    ASSERT_TRUE(s.wait_file("records/out.asc")) << s.screen_text();
     EXPECT_EQ(file_bytes(records + "/out.asc"),
               "\"custno\",\"DBF: orders\",\"L\",\"4\",\"zzz,zz9\"\r\n"
               "\"name\",\"DBF: orders\",\"A\",\" 20\",\"xxxxxxxxxxxxxxxxxxxx\"\r\n"
               "\"since\",\"DBF: orders\",\"T\",\"6\",\"MM-DD-YY\"\r\n");
+    // The Export pull-down is back with its own key bar, not the name dialog's.
+    EXPECT_TRUE(s.wait_until([&] { return s.row_text(23).find("Enter Select Esc Exit") != std::string::npos; }))
+        << s.row_text(23);
 }
 
 }  // namespace

@@ -206,6 +206,10 @@ bool session::wait_text(const std::string& text, int timeout_ms) {
     }
 }
 
+bool session::wait_gone(const std::string& text, int timeout_ms) {
+    return wait_until([&] { return screen_text().find(text) == std::string::npos; }, timeout_ms);
+}
+
 void session::pause(int ms) {
     const auto deadline = clock_type::now() + std::chrono::milliseconds(ms);
     while (ms_left(deadline) > 0) pump(ms_left(deadline));

@@ -54,6 +54,8 @@ public:
 
     // Reads output until text shows anywhere on the screen; false at the deadline.
     bool wait_text(const std::string& text, int timeout_ms = 5000);
+    // Reads output until text shows nowhere on the screen (a closed window); false at the deadline.
+    bool wait_gone(const std::string& text, int timeout_ms = 5000);
     // Reads output for a while, then until the program is idle. A fixed wait: prefer idle(),
     // wait_text() or wait_until(), which wait for the program and not the clock.
     void settle(int ms = 100);

@@ -40,9 +40,8 @@ TEST_P(ProgramHelp, F1ShowsTheShippedMessageOfTheCurrentItem) {
     ASSERT_TRUE(s.wait_text(c.shown)) << s.screen_text();
     EXPECT_TRUE(s.wait_text("F2 Choices"));
     s.send(keys::esc);
+    EXPECT_TRUE(s.wait_gone(c.shown)) << "Esc takes the pop-up away\n" << s.screen_text();
     ASSERT_TRUE(s.idle());
-    s.settle();
-    EXPECT_EQ(s.screen_text().find(c.shown), std::string::npos) << "Esc takes the pop-up away";
     EXPECT_EQ(file_bytes(base + ".hlp"), hlp);
     EXPECT_EQ(file_bytes(base + ".ndx"), ndx);
 }
@@ -76,9 +75,7 @@ TEST(ProgramHelpMouse, AClickResizesThePopupToThePointer) {
     s.press(20, 60);
     s.release(20, 60);
     ASSERT_TRUE(s.wait_text("Resize window")) << "the release accepts: the Choices menu is back";
-    ASSERT_TRUE(s.idle());
-    s.settle();
-    EXPECT_EQ(s.cell(19, 59).text, "┘") << s.screen_text();
+    EXPECT_TRUE(s.wait_until([&] { return s.cell(19, 59).text == "┘"; })) << s.screen_text();
     s.send(keys::esc);
     s.send(keys::esc);
     ASSERT_TRUE(s.idle());

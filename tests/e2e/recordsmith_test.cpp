@@ -187,6 +187,7 @@ protected:
         step(s, keys::enter, "Ascii delimited");  // the file-structure choice
         s.send(keys::enter);                      // on the default structure
         ASSERT_TRUE(s.wait_text("Table Definition: " + name + ".tbl")) << s.screen_text();
+        ASSERT_TRUE(s.idle());  // the browse and its key bar drawn
     }
 
     // Maintenance on an empty table: the picker opens at once; picks the first `count` elements
@@ -216,6 +217,7 @@ protected:
 TEST_F(Recordsmith, StartsWithTheFilePullDownOpenUnderTheTitle) {
     session s(stub.recordsmith(), 24, 80, {stub.path_entry()});
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    ASSERT_TRUE(s.idle());  // the start-up screen drawn whole
     const std::string title = s.row_text(0);
     EXPECT_EQ(title.find("Table Definition: "), 1u) << title;
     EXPECT_EQ(title.find("KORVA  2.0"), 69u) << title;
@@ -226,7 +228,9 @@ TEST_F(Recordsmith, StartsWithTheFilePullDownOpenUnderTheTitle) {
                              "Header ...", "Import ...", "Export ...", "sheLl", "eXit"})
         EXPECT_NE(s.screen_text().find(item), std::string::npos) << item;
     EXPECT_TRUE(s.wait_text("Descriptive Name")) << s.screen_text();
-    EXPECT_NE(s.row_text(23).find("F1 Help"), std::string::npos) << s.row_text(23);
+    // The key bar is drawn after the pull-down: wait for it.
+    EXPECT_TRUE(s.wait_until([&] { return s.row_text(23).find("F1 Help") != std::string::npos; }))
+        << s.row_text(23);
 }
 
 TEST_F(Recordsmith, TableActionsWithoutATableSaySo) {
@@ -588,8 +592,7 @@ TEST_F(Recordsmith, DocumentToFileThenViewIt) {
     esc(s);
     ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
     esc(s);
-    s.settle(200);
-    EXPECT_EQ(s.screen_text().find("Check paper alignment"), std::string::npos) << s.screen_text();
+    EXPECT_TRUE(s.wait_gone("Check paper alignment")) << s.screen_text();
 
     const std::string doc = file_text(fs::path(s.folder()) / "file");
     size_t at = 0;
@@ -629,7 +632,8 @@ TEST_F(Recordsmith, ImportsADbaseTableWithItsIndexKeysSavesAndExportsIt) {
     const fs::path th = fs::path(s.folder()) / "src" / "shop.th";
     esc(s);
     step(s, "S", "Open ...");
-    for (int i = 0; i < 50 && !fs::exists(th); ++i) s.settle(100);
+    ASSERT_TRUE(s.wait_until([&] { return fs::exists(th); })) << s.screen_text();
+    ASSERT_TRUE(s.idle());
     bytes custno = table_field(1, 1, "Customer number", 'U');
     custno[56] = 'A';
     EXPECT_EQ(file_bytes(records(s) / "shop.tbl"),
@@ -642,9 +646,13 @@ TEST_F(Recordsmith, ImportsADbaseTableWithItsIndexKeysSavesAndExportsIt) {
     step(s, "E", "ASCII Delimited");
     step(s, "B", "dBASE File Name:");
     s.send("shop" + keys::enter);
-    for (int i = 0; i < 50 && !fs::exists(records(s) / "shop.dbf"); ++i) s.settle(100);
+    ASSERT_TRUE(s.wait_until([&] { return fs::exists(records(s) / "shop.dbf"); })) << s.screen_text();
+    ASSERT_TRUE(s.idle());
     const test::tool_result read = test::dbfread_fields(records(s) / "shop.dbf");
     EXPECT_EQ(read.out, "0x3 97 17 0\nCUSTNO C 6 0\nBALANCE N 10 2\n");
+    // The Export pull-down is back with its own key bar, not the name dialog's.
+    EXPECT_TRUE(s.wait_until([&] { return s.row_text(23).find("Enter Select Esc Exit") != std::string::npos; }))
+        << s.row_text(23);
 }
 
 }  // namespace

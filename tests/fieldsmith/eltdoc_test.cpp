@@ -163,6 +163,18 @@ TEST_F(EltDocument, PageBreakBeforeLineFiftyEightAndDeletedElementsPurged) {
     EXPECT_FALSE(has_message("Removing deleted Element gone")) << "the deleted element left the file";
 }
 
+// A heading past page 99 prints the whole number (the two-place picture alone gave "?1").
+TEST_F(EltDocument, HeadingOfPage101PrintsItsNumberWhole) {
+    device_name = "File";
+    ASSERT_EQ(open_output(), 1);
+    int16_t page = 100, line = 0;
+    elt_heading(&page, &line);
+    send_page();
+    EXPECT_EQ(close_page(), 0);
+    EXPECT_EQ(page, 101);
+    EXPECT_EQ(printed(), heading("101").bytes());
+}
+
 TEST_F(EltDocument, SelectionOfTheListIsLoadedAgainAfterPrinting) {
     write_elts("records/cust.elt", {{"b", "d", 'N', "8", "9"}, {"a", "d", 'A', "4", "x"},
                                     {"c", "d", 'N', "2", "9"}});

@@ -17,6 +17,9 @@ TEST(FieldsmithHelp, EveryHelpNumberHasItsShippedMessage) {
     ASSERT_TRUE(used.count(19) && used.count(41) && used.count(78)) << "the menus were walked";
     ASSERT_TRUE(help_numbers_in_sources(sources_in({std::string(KORVA_SOURCE_DIR) + "/fieldsmith"})).count(149))
         << "the sources were read";
+    // The print dialog's printer and device choosers: the name chooser of lib/menus (its
+    // key-match prompt is never asked by this program).
+    used.insert(2);
     expect_shipped_help("fieldsmith", used, {"fieldsmith", "fieldsmith/elements", "lib/records", "lib/print"});
 }
 

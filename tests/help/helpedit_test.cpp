@@ -108,6 +108,16 @@ TEST_F(HelpEdit, AnEmptyEditorSettingIsAskedForAndEscCancels) {
     EXPECT_TRUE(strays({"demo.hlp", "demo.ndx"}).empty());
 }
 
+TEST_F(HelpEdit, TheEditorSelectionShowsItsOwnKeyBar) {
+    three_defaults();
+    keys({K_F2, K_ENTER, K_F1, K_ESC, K_ESC});
+    ASSERT_EQ(callhelp("demo.hlp", 2), 1);
+    ASSERT_EQ(shots.size(), 1u);
+    std::string bar;
+    for (int c = 0; c < 30; ++c) bar += static_cast<char>(shots[0].screen.at(23 * 80 + c) & 0xFF);
+    EXPECT_EQ(bar, " Enter Accept Esc Exit        ");
+}
+
 TEST_F(HelpEdit, ANameTypedForTheEditorIsKeptForTheRun) {
     three_defaults();
     editor("hedit", ":");

@@ -86,6 +86,16 @@ std::vector<std::string> numbered(int n, const char* prefix = "item") {
     return v;
 }
 
+// The headings' page number: "Z9" as the documents print it, a place more per further digit.
+TEST(PageNumber, TwoPlacesThenAsManyAsItNeeds) {
+    const struct {
+        int16_t page;
+        const char* shown;
+    } cases[] = {{1, " 1"}, {9, " 9"}, {10, "10"}, {99, "99"}, {100, "100"}, {101, "101"},
+                 {999, "999"}, {1000, "1000"}, {32767, "32767"}};
+    for (const auto& c : cases) EXPECT_EQ(page_number(c.page), c.shown) << c.page;
+}
+
 TEST_F(ReportLoop, EmptyListGetsNoElementsSelectedAtColumnThirty) {
     fill({});
     auto pages = run(66);

@@ -17,6 +17,9 @@ TEST(RecordsmithHelp, EveryHelpNumberHasItsShippedMessage) {
     ASSERT_TRUE(used.count(19) && used.count(48) && used.count(63)) << "the menus were walked";
     ASSERT_TRUE(help_numbers_in_sources(sources_in({std::string(KORVA_SOURCE_DIR) + "/recordsmith"})).count(162))
         << "the sources were read, named constants too";
+    // The print dialog's printer and device choosers: the name chooser of lib/menus (its
+    // key-match prompt is never asked by this program).
+    used.insert(2);
     expect_shipped_help("recordsmith", used, {"recordsmith", "fieldsmith/elements", "lib/records", "lib/print"});
 }
 

@@ -176,6 +176,19 @@ TEST_F(KeyBarTest, JoinedEntriesHighlightAndCharacters) {
     EXPECT_EQ(z[0].col2, 14);
 }
 
+TEST_F(KeyBarTest, AKeyWithoutALabelTakesOneBlank) {
+    keys_w(K_UP, ",", K_DOWN, "", K_ENTER, "Select", 0);
+    refresh_w();
+    EXPECT_EQ(screen_text(24, 1, 22), " Up,Down Enter Select ");
+    auto z = regions();
+    ASSERT_EQ(z.size(), 2u);
+    EXPECT_EQ(z[0].key, K_DOWN);
+    EXPECT_EQ(z[0].col1, 5);
+    EXPECT_EQ(z[0].col2, 8);
+    EXPECT_EQ(z[1].key, K_ENTER);
+    EXPECT_EQ(z[1].col1, 10);
+}
+
 TEST_F(KeyBarTest, EntriesStopAtTheLastColumn) {
     std::string label(70, 'L');
     keys_w(K_F1, label.c_str(), K_F2, "Second", K_F3, "Third", 0);

@@ -92,7 +92,7 @@ TEST(DbfReader, AcceptsTheVersionsWithTheSameHeaderAndRefusesOthers) {
     std::string err;
     const auto b = dbf_header(2, 0x30);
     EXPECT_FALSE(parse_dbf(b.data(), b.size(), "t.dbf", f, err));
-    EXPECT_EQ(err, "File t.dbf is not a dBASE III table\n(its version byte is 30)");
+    EXPECT_EQ(err, "File t.dbf is not a dBASE III table\n(its version byte is 30h)");
 }
 
 // Each damaged file gives false and a message naming it, and nothing read.
