@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +18,13 @@ namespace {
 
 [[noreturn]] void leave(int) { throw designed_exit{}; }
 void quiet(const char*) {}
+
+std::string scratch;
+void remove_scratch() {
+    std::error_code ec;
+    std::filesystem::current_path("/", ec);
+    std::filesystem::remove_all(scratch, ec);
+}
 
 }  // namespace
 
@@ -33,6 +41,8 @@ void start() {
         perror("mkdtemp");
         abort();
     }
+    scratch = tmpl;
+    std::atexit(remove_scratch);  // the fuzzer ends through exit, also at the end of a timed run
     std::filesystem::current_path(tmpl);
     setenv("HOME", tmpl, 1);
     for (const char* d : {"records", "src", "menus", "screens"}) std::filesystem::create_directory(d);
