@@ -20,8 +20,10 @@ TEST(ChoicesmithHelp, EveryHelpNumberHasItsShippedMessage) {
     menu_help_numbers(elements_bar, &used);
     menu_help_numbers(lastblock_menu, &used);  // opened by the blocK pull-down's Last block
     // Messages of the commands still without their action: the prompt list.
+    // The document's printer and device choosers: the name chooser of lib/menus.
+    used.insert(2);
     const std::set<int> pending = {35};
-    expect_shipped_help("choicesmith", used, {"choicesmith", "choicesmith/painter"}, pending);
+    expect_shipped_help("choicesmith", used, {"choicesmith", "choicesmith/painter", "lib/print"}, pending);
 }
 
 }  // namespace
