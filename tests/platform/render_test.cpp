@@ -15,8 +15,11 @@ namespace {
 struct screen {
     std::vector<uint16_t> cells, shown;
     render_state st;
-    explicit screen(uint16_t fill, int attr) : cells(VIDEO_ROWS * VIDEO_COLS, fill), shown(cells) {
+    // A terminal without the repeat (REP) unless told.
+    explicit screen(uint16_t fill, int attr, bool repeats = false)
+        : cells(VIDEO_ROWS * VIDEO_COLS, fill), shown(cells) {
         st.attr = attr;
+        st.repeat = repeats ? 1 : 0;
     }
     uint16_t& at(int r, int c) { return cells[r * VIDEO_COLS + c]; }
     std::string flush(bool mono = false) {
@@ -62,7 +65,7 @@ TEST(Flush, LineDrawingArrivesAsUtf8) {
 }
 
 TEST(Flush, MonochromeBlankAttributeShowsNothing) {
-    screen s(0x0720, 0x07);
+    screen s(0x0741, 0x07);  // the terminal shows an A where the blank attribute comes
     s.at(0, 0) = 0x0041;
     s.at(0, 1) = 0x7042;
     EXPECT_EQ(s.flush(true), "\x1b[H\x1b[0m \x1b[0;7mB");
