@@ -41,7 +41,8 @@ void stop_screen() { end_w(0); }
 // The cells the screen shows: video memory of the current mode.
 const uint16_t* video_cells() { return video_ram(screen_state.video); }
 
-// What an 80 x 25 terminal shows, as the terminal backend tracks it.
+// What an 80 x 25 terminal shows, as the terminal backend tracks it. The terminal is an
+// xterm-like one, which repeats a character on request, unless KORVA_BENCH_NO_REPEAT is set.
 struct term_shadow {
     uint16_t shown[SCREEN_CELLS];
     render_state st;
@@ -53,6 +54,7 @@ struct term_shadow {
         st = render_state{};
         st.attr = 0x07;
         st.cursor_shown = 0;
+        st.repeat = std::getenv("KORVA_BENCH_NO_REPEAT") ? 0 : 1;
     }
     // Cleared and brought up to video memory, so that the next flush sends only changes.
     void sync() {

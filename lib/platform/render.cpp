@@ -4,7 +4,9 @@
 #include "platform/bios.h"
 #include "platform/codepage.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace korva {
@@ -58,6 +60,19 @@ bool same_blank(uint16_t a, uint16_t b, bool mono) {
     return bg_code(uint8_t(a >> 8)) == bg_code(uint8_t(b >> 8));
 }
 
+// Two cells look alike on the terminal: equal, or blanks that look alike (a blank's foreground
+// does not show, and the terminal's blanks carry whatever foreground was current).
+bool look_alike(uint16_t a, uint16_t b, bool mono) {
+    return a == b || (blank(a, mono) && blank(b, mono) && same_blank(a, b, mono));
+}
+
+// Whether the terminal shows row r from column c to its end as the cells hold it.
+bool rest_alike(const uint16_t* cells, const uint16_t* shown, int r, int c, bool mono) {
+    for (int i = r * VIDEO_COLS + c; i < (r + 1) * VIDEO_COLS; ++i)
+        if (!look_alike(cells[i], shown[i], mono)) return false;
+    return true;
+}
+
 // The colours to write a cell in, from the current ones: its own, but for a blank in colour
 // the current foreground with its background, since a blank shows no foreground.
 uint8_t pen_for(uint16_t cell, int current, bool mono) {
@@ -75,12 +90,48 @@ int blank_run(const uint16_t* cells, const uint16_t* shown, int r, int c, bool m
     for (; end < VIDEO_COLS; ++end) {
         const int i = r * VIDEO_COLS + end;
         if (!blank(cells[i], mono) || !same_blank(cells[i], first, mono)) break;
-        if (cells[i] != shown[i]) ++changed;
+        if (!look_alike(cells[i], shown[i], mono)) ++changed;
     }
     return end;
 }
 
+// The bytes that repeat the character just written n more times.
+void append_repeat(std::string& out, int n) {
+    out += "\x1b[";
+    if (n > 1) append_number(out, n);
+    out += 'b';
+}
+
+size_t repeat_cost(int n) { return 3 + (n > 1 ? digits(n) : 0); }
+
+// The end of the run of cells equal to cells[i] at column c, without the cells at its end that
+// the terminal already shows.
+int same_run(const uint16_t* cells, const uint16_t* shown, int r, int c, bool mono) {
+    const int row = r * VIDEO_COLS;
+    int end = c + 1;
+    while (end < VIDEO_COLS && cells[row + end] == cells[row + c]) ++end;
+    while (end > c + 1 && look_alike(cells[row + end - 1], shown[row + end - 1], mono)) --end;
+    return end;
+}
+
+// What the terminal named by TERM repeats on, from the start of its name.
+constexpr std::string_view repeating_terms[] = {"xterm", "tmux", "foot", "alacritty"};
+
+bool repeats(const render_state& st) {
+    if (st.repeat >= 0) return st.repeat > 0;
+    static const bool from_term = term_repeats(std::getenv("TERM"));
+    return from_term;
+}
+
 }  // namespace
+
+bool term_repeats(const char* term) {
+    if (!term) return false;
+    const std::string_view t(term);
+    for (std::string_view name : repeating_terms)
+        if (t.substr(0, name.size()) == name) return true;
+    return false;
+}
 
 void render_sgr(int from, uint8_t to, bool mono, std::string& out) {
     if (from == to) return;
@@ -174,19 +225,38 @@ void diff_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, ren
         for (int c = 0; c < VIDEO_COLS; ++c) {
             const int i = r * VIDEO_COLS + c;
             if (cells[i] == shown[i]) continue;
+            if (look_alike(cells[i], shown[i], mono)) {
+                shown[i] = cells[i];
+                continue;
+            }
             const uint8_t attr = cells[i] >> 8;
             if (st.row != r || st.col != c) move_cursor(shown, r, c, mono, st, out);
             // A blank shows only its background: the foreground stays as it is.
             const uint8_t pen = pen_for(cells[i], st.attr, mono);
             render_sgr(st.attr, pen, mono, out);
             st.attr = pen;
+            const bool rep = repeats(st);
             if (blank(cells[i], mono) && erasable(attr, mono)) {
                 // A run of blanks goes by an erase where that is shorter than writing it: to the
-                // end of the row (3 bytes), or n characters, and a step over them afterwards.
+                // end of the row (3 bytes), or n characters, and a step over them afterwards
+                // unless nothing after them changes; or by one blank repeated, which leaves the
+                // cursor after the run.
                 int changed = 0;
                 const int end = blank_run(cells, shown, r, c, mono, changed);
                 const int n = end - c;
-                const size_t cost = end == VIDEO_COLS ? 3 : 2 * (3 + digits(n));
+                const size_t cost = end == VIDEO_COLS                           ? 3
+                                    : rest_alike(cells, shown, r, end, mono) ? 3 + digits(n)
+                                                                             : 2 * (3 + digits(n));
+                const size_t rep_cost = rep && n > 1 ? 1 + repeat_cost(n - 1) : SIZE_MAX;
+                if (n > 1 && rep_cost < cost && rep_cost < size_t(changed)) {
+                    out += ' ';
+                    append_repeat(out, n - 1);
+                    for (int e = c; e < end; ++e) shown[r * VIDEO_COLS + e] = cells[r * VIDEO_COLS + e];
+                    st.row = r;
+                    st.col = end < VIDEO_COLS ? end : -1;
+                    c = end - 1;
+                    continue;
+                }
                 if (n > 1 && cost < size_t(changed)) {
                     if (end == VIDEO_COLS) {
                         out += "\x1b[K";
@@ -202,10 +272,22 @@ void diff_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, ren
                     continue;
                 }
             }
+            const size_t at = out.size();
             cp437_append_utf8(out, shown_char(cells[i], mono));
-            shown[i] = cells[i];
+            int end = c + 1;
+            if (rep) {
+                // A run of one character (a frame's line, a row of a mask) goes as the character
+                // and its repeat where that is shorter than writing it out.
+                const int run = same_run(cells, shown, r, c, mono);
+                if (repeat_cost(run - c - 1) < size_t(run - c - 1) * (out.size() - at)) {
+                    append_repeat(out, run - c - 1);
+                    end = run;
+                }
+            }
+            for (int e = c; e < end; ++e) shown[r * VIDEO_COLS + e] = cells[r * VIDEO_COLS + e];
             st.row = r;
-            st.col = c + 1 < VIDEO_COLS ? c + 1 : -1;  // at the right edge the position is unsure
+            st.col = end < VIDEO_COLS ? end : -1;  // at the right edge the position is unsure
+            c = end - 1;
         }
     }
 }

@@ -12,7 +12,13 @@ struct render_state {
     int attr = -1;             // attribute of the terminal's current colours
     int row = -1, col = -1;    // cursor, 0-based
     int cursor_shown = -1;     // 1 shown, 0 hidden
+    int repeat = -1;           // 1: the terminal repeats the last character (REP, CSI n b), 0: it
+                               // does not; -1: as TERM names it
 };
+
+// Whether a terminal of this TERM type repeats a character on CSI n b: the xterm family and the
+// multiplexers and emulators that say they are one of it, never the Linux console or screen.
+bool term_repeats(const char* term);
 
 // The SGR sequence that changes the terminal's colours from attribute `from` (-1: unknown) to
 // `to`. Colour: PC colour numbers to ANSI ones, the bright bit to the bright colours, the blink

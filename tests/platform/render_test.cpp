@@ -15,8 +15,11 @@ namespace {
 struct screen {
     std::vector<uint16_t> cells, shown;
     render_state st;
-    explicit screen(uint16_t fill, int attr) : cells(VIDEO_ROWS * VIDEO_COLS, fill), shown(cells) {
+    // A terminal without the repeat (REP) unless told.
+    explicit screen(uint16_t fill, int attr, bool repeats = false)
+        : cells(VIDEO_ROWS * VIDEO_COLS, fill), shown(cells) {
         st.attr = attr;
+        st.repeat = repeats ? 1 : 0;
     }
     uint16_t& at(int r, int c) { return cells[r * VIDEO_COLS + c]; }
     std::string flush(bool mono = false) {
@@ -62,7 +65,7 @@ TEST(Flush, LineDrawingArrivesAsUtf8) {
 }
 
 TEST(Flush, MonochromeBlankAttributeShowsNothing) {
-    screen s(0x0720, 0x07);
+    screen s(0x0741, 0x07);  // the terminal shows an A where the blank attribute comes
     s.at(0, 0) = 0x0041;
     s.at(0, 1) = 0x7042;
     EXPECT_EQ(s.flush(true), "\x1b[H\x1b[0m \x1b[0;7mB");
@@ -102,6 +105,92 @@ INSTANTIATE_TEST_SUITE_P(
         erase_case{"MonochromeReverseBlanksAreWritten", 1, 70, 80, 0x0741, 0x7020, true,
                    "\x1b[2;71H\x1b[0;7m          "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a terminal that repeats a character, a run of one character goes as the character and its
+// repeat where that is shorter; the cursor is then past the run. Every case is also checked to
+// leave nothing to send.
+struct repeat_case {
+    const char* name;
+    std::vector<std::pair<int, uint16_t>> cells;  // columns of row 0 and what they get
+    bool repeats;
+    const char* bytes;
+};
+
+std::vector<std::pair<int, uint16_t>> run(int from, int to, uint16_t cell) {
+    std::vector<std::pair<int, uint16_t>> out;
+    for (int c = from; c < to; ++c) out.emplace_back(c, cell);
+    return out;
+}
+
+std::vector<std::pair<int, uint16_t>> operator+(std::vector<std::pair<int, uint16_t>> a,
+                                                const std::vector<std::pair<int, uint16_t>>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class Repeat : public ::testing::TestWithParam<repeat_case> {};
+
+TEST_P(Repeat, SendsTheShortestForm) {
+    const repeat_case& e = GetParam();
+    screen s(0x1741, 0x17, e.repeats);
+    for (auto [c, cell] : e.cells) s.at(0, c) = cell;
+    EXPECT_EQ(s.flush(), e.bytes);
+    EXPECT_EQ(s.shown, s.cells);
+    EXPECT_EQ(s.flush(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Repeat,
+    ::testing::Values(
+        repeat_case{"AFrameLine", run(0, 1, 0x17DA) + run(1, 19, 0x17C4) + run(19, 20, 0x17BF), true,
+                    "\x1b[H\xe2\x94\x8c\xe2\x94\x80\x1b[17b\xe2\x94\x90"},
+        repeat_case{"AFrameLineWithoutTheRepeat", run(0, 3, 0x17C4), false,
+                    "\x1b[H\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"},
+        repeat_case{"TooShortToRepeat", run(4, 7, 0x1758), true, "\x1b[;5HXXX"},
+        repeat_case{"TwoOfAFrameLineAreWritten", run(4, 6, 0x17C4), true,
+                    "\x1b[;5H\xe2\x94\x80\xe2\x94\x80"},
+        repeat_case{"ThreeAreRepeated", run(4, 7, 0x17C4), true, "\x1b[;5H\xe2\x94\x80\x1b[2b"},
+        repeat_case{"BlanksInTheMiddleOfTheRow", run(5, 45, 0x1720) + run(50, 51, 0x1742), true,
+                    "\x1b[;6H \x1b[39b\x1b[5CB"},
+        repeat_case{"ToTheRightEdge", run(60, 80, 0x1758), true, "\x1b[;61HX\x1b[19b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The repeat stops before the cells the terminal already shows; past the right edge the cursor is
+// unsure, so the next cell is reached from the row's start.
+TEST(Repeat, StopsBeforeWhatIsShownAndNotPastTheEdge) {
+    screen s(0x1741, 0x17, true);
+    for (int c = 20; c < 80; ++c) s.at(0, c) = 0x1758;
+    EXPECT_EQ(s.flush(), "\x1b[;21HX\x1b[59b");
+    for (int c = 0; c < 20; ++c) s.at(0, c) = 0x1758;
+    s.at(1, 0) = 0x1742;
+    EXPECT_EQ(s.flush(), "\rX\x1b[19b\n\rB");
+}
+
+TEST(Repeat, OnlyTerminalsThatHaveIt) {
+    for (const char* yes : {"xterm", "xterm-256color", "tmux-256color", "foot", "alacritty"})
+        EXPECT_TRUE(term_repeats(yes)) << yes;
+    for (const char* no : {"linux", "screen", "screen-256color", "vt100", "dumb", ""})
+        EXPECT_FALSE(term_repeats(no)) << no;
+    EXPECT_FALSE(term_repeats(nullptr));
+}
+
+// A blank shows its background only: one whose foreground alone changed is not sent, and the next
+// flush finds nothing to do either.
+TEST(Flush, BlanksThatLookAlikeAreLeftAlone) {
+    screen s(0x1720, 0x17);
+    for (int c = 0; c < VIDEO_COLS; ++c) s.at(3, c) = 0x1E20;
+    s.at(3, 40) = 0x1E41;
+    EXPECT_EQ(s.flush(), "\x1b[4;41H\x1b[93mA");
+    EXPECT_EQ(s.flush(), "");
+}
+
+// The last changed run of a row is erased without the step over it that a later cell would need.
+TEST(Flush, TheLastBlankRunOfARowIsErasedInPlace) {
+    screen s(0x1741, 0x17);
+    for (int c = 10; c < 20; ++c) s.at(2, c) = 0x1720;
+    s.at(3, 0) = 0x1742;
+    EXPECT_EQ(s.flush(), "\x1b[3;11H\x1b[10X\n\rB");
+}
 
 TEST(Flush, LineFeedsAndBackStepsBeatAbsoluteMoves) {
     screen s(0x0720, 0x07);
