@@ -275,9 +275,10 @@ void diff_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, ren
             const size_t at = out.size();
             cp437_append_utf8(out, shown_char(cells[i], mono));
             int end = c + 1;
-            if (rep) {
-                // A run of one character (a frame's line, a row of a mask) goes as the character
-                // and its repeat where that is shorter than writing it out.
+            if (rep && out.size() - at == 1) {
+                // A run of one character (a row of a mask, a line of '-') goes as the character
+                // and its repeat where that is shorter than writing it out. Only a character of
+                // one byte: some terminals that repeat (tmux) drop the repeat of a multi-byte one.
                 const int run = same_run(cells, shown, r, c, mono);
                 if (repeat_cost(run - c - 1) < size_t(run - c - 1) * (out.size() - at)) {
                     append_repeat(out, run - c - 1);

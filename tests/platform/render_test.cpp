@@ -142,14 +142,20 @@ TEST_P(Repeat, SendsTheShortestForm) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, Repeat,
     ::testing::Values(
-        repeat_case{"AFrameLine", run(0, 1, 0x17DA) + run(1, 19, 0x17C4) + run(19, 20, 0x17BF), true,
-                    "\x1b[H\xe2\x94\x8c\xe2\x94\x80\x1b[17b\xe2\x94\x90"},
+        repeat_case{"ALineOfDashes", run(0, 1, 0x172B) + run(1, 19, 0x172D) + run(19, 20, 0x172B), true,
+                    "\x1b[H+-\x1b[17b+"},
+        // A terminal that repeats may drop the repeat of a character of several bytes (tmux does).
+        repeat_case{"AFrameLineIsWrittenOut", run(0, 1, 0x17DA) + run(1, 19, 0x17C4) + run(19, 20, 0x17BF),
+                    true,
+                    "\x1b[H\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"
+                    "\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"
+                    "\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\xe2\x94\x90"},
         repeat_case{"AFrameLineWithoutTheRepeat", run(0, 3, 0x17C4), false,
                     "\x1b[H\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"},
         repeat_case{"TooShortToRepeat", run(4, 7, 0x1758), true, "\x1b[;5HXXX"},
         repeat_case{"TwoOfAFrameLineAreWritten", run(4, 6, 0x17C4), true,
                     "\x1b[;5H\xe2\x94\x80\xe2\x94\x80"},
-        repeat_case{"ThreeAreRepeated", run(4, 7, 0x17C4), true, "\x1b[;5H\xe2\x94\x80\x1b[2b"},
+        repeat_case{"SixAreRepeated", run(4, 10, 0x1758), true, "\x1b[;5HX\x1b[5b"},
         repeat_case{"BlanksInTheMiddleOfTheRow", run(5, 45, 0x1720) + run(50, 51, 0x1742), true,
                     "\x1b[;6H \x1b[39b\x1b[5CB"},
         repeat_case{"ToTheRightEdge", run(60, 80, 0x1758), true, "\x1b[;61HX\x1b[19b"}),
