@@ -141,6 +141,10 @@ TEST_F(Design, MoveDragPaintAndSave) {
 
     // TEXT mode: a word and a line drawn on the first row.
     step(s, keys::f(3), " TEXT ");
+    ASSERT_TRUE(s.idle());
+    // The status line of TEXT mode: the prompt's program and text of ELEMENTS mode are gone.
+    EXPECT_EQ(s.row_text(23).substr(0, 23), " / Menu   Text: NORMAL ") << s.screen_text();
+    EXPECT_EQ(s.row_text(23).find("prog"), std::string::npos) << s.screen_text();
     s.send("Hi\xe2\x94\x80\xe2\x94\x80");  // "Hi" and two of U+2500
     ASSERT_TRUE(s.idle());
     EXPECT_EQ(s.row_text(1).substr(0, 2), "Hi") << s.screen_text();
