@@ -246,5 +246,33 @@ TEST_F(Design, BoxLineBlockOrderAndSave) {
     EXPECT_EQ(ch(12, 35), ' ');
 }
 
+// The menu DEMO with "Pick" a sub-menu prompt (of the menu "prog", not defined).
+std::string submenu_prompt_menu() {
+    std::string menu = demo_menu();
+    menu[92 + 66] = 'Y';  // "Pick" opens the sub-menu "prog"
+    menu[92 + 67] = 'Y';
+    return menu;
+}
+
+// The sub-menu preview (here the box of a menu not defined yet) stays until Enter.
+void preview_stays_until_enter(session& s, const std::string& open) {
+    s.send(open);
+    ASSERT_TRUE(s.wait_text("IS NOT")) << "after " << open << ":\n" << s.screen_text();
+    ASSERT_TRUE(s.idle());
+    EXPECT_NE(s.screen_text().find("DEFINED"), std::string::npos) << s.screen_text();
+    s.send(keys::enter);
+    EXPECT_TRUE(s.wait_gone("IS NOT")) << s.screen_text();
+}
+
+// Open fault: the preview often closes at once, more often opened with F10 than with Popup
+// from the bar: its move loop reads the key that opened it a second time and hands it back.
+TEST_F(Design, DISABLED_PreviewStaysUntilEnter) {
+    for (const std::string& open : {keys::f(10), std::string("/P")}) {
+        session s(choicesmith(submenu_prompt_menu()), 24, 80, {stub.path_entry()});
+        open_design(s);
+        preview_stays_until_enter(s, open);
+    }
+}
+
 }  // namespace
 }  // namespace korva::e2e
