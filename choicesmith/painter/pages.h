@@ -53,11 +53,16 @@ constexpr int STATUS_SCREEN_COL = 57;
 
 // Makes the painter window current for a while (when it exists) and puts the caller's window
 // back after, so the page can be drawn from dialogs over it.
+// A write can replace the painter window's record by a fresh copy (the screen layer keeps the
+// old one until the next refresh), so a caller that had the painter window current gets it
+// back by its handle, never the record it held before.
 class paintwin_scope {
 public:
-    paintwin_scope() : old_(cur_w), ok_(select_w(&paint_handle) != 0) {}
+    paintwin_scope() : old_(cur_w), ok_(select_w(&paint_handle) != 0), was_paint_(ok_ && old_ == cur_w) {}
     ~paintwin_scope() {
-        if (ok_) cur_w = old_;
+        if (!ok_) return;
+        if (was_paint_) select_w(&paint_handle);
+        else cur_w = old_;
     }
     paintwin_scope(const paintwin_scope&) = delete;
     paintwin_scope& operator=(const paintwin_scope&) = delete;
@@ -66,6 +71,7 @@ public:
 private:
     winrec* old_;
     bool ok_;
+    bool was_paint_;
 };
 
 // What the painter asks of the menu program, set by it at start-up. avail_mem gives the free

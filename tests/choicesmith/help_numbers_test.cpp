@@ -7,6 +7,9 @@
 #include "menus/menubar.h"
 #include "support/helpnumbers.h"
 
+#include <map>
+#include <string>
+
 namespace korva::test {
 namespace {
 
@@ -24,6 +27,31 @@ TEST(ChoicesmithHelp, EveryHelpNumberHasItsShippedMessage) {
     used.insert(2);
     const std::set<int> pending = {35};
     expect_shipped_help("choicesmith", used, {"choicesmith", "choicesmith/painter", "lib/print"}, pending);
+}
+
+// The painter's help names the keys its key tables hold: '/' opens the bar in both modes, and
+// F10 is the sub-menu preview when placing prompts and the Undo pull-down in TEXT mode.
+TEST(ChoicesmithHelp, PainterHelpNamesThePaintersKeys) {
+    const std::map<int, std::string> shipped = shipped_messages(std::string(KORVA_BIN_DIR) + "/choicesmith");
+    struct named_key {
+        int message;
+        const char* holds;
+    };
+    const named_key cases[] = {
+        {30, "^/^ opens the painter's menu bar"},
+        {30, "^F10^ the sub-menu preview"},
+        {50, "^/^ opens the\n TEXT bar"},
+        {50, "^F10^ Undo"},
+    };
+    for (const named_key& c : cases) {
+        auto it = shipped.find(c.message);
+        ASSERT_NE(it, shipped.end()) << c.message;
+        std::string text = it->second;
+        const std::string want = c.holds;
+        std::erase(text, '\r');
+        EXPECT_NE(text.find(want), std::string::npos) << "message " << c.message << ":\n" << text;
+        EXPECT_EQ(text.find("^F10^ opens"), std::string::npos) << "message " << c.message << ":\n" << text;
+    }
 }
 
 }  // namespace

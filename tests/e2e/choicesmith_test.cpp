@@ -49,13 +49,14 @@ std::string blank_screen_packed() {
 
 class Choicesmith : public choicesmith_test {
 protected:
+    // Esc alone is told from the start of a key sequence by a short wait: idle() waits it out.
     static void esc(session& s) {
         s.send(keys::esc);
-        s.settle(150);
+        EXPECT_TRUE(s.idle()) << s.screen_text();
     }
     static void keys_slowly(session& s, const std::string& keys) {
         s.send(keys);
-        s.settle(150);
+        EXPECT_TRUE(s.idle()) << s.screen_text();
     }
 
     // New menu `name` with the header as offered: the title shows it, the bar stands on
@@ -291,8 +292,7 @@ TEST_F(Choicesmith, DocumentToFileThenViewIt) {
     esc(s);
     ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
     esc(s);
-    s.settle(200);
-    EXPECT_EQ(s.screen_text().find("Check paper alignment"), std::string::npos) << s.screen_text();
+    EXPECT_TRUE(s.wait_gone("Check paper alignment")) << s.screen_text();
 
     const std::string doc = file_bytes(fs::path(s.folder()) / "file");
     size_t at = 0;

@@ -95,9 +95,10 @@ protected:
         s.send(keys);
         ASSERT_TRUE(s.wait_text(shows)) << "after " << keys << ":\n" << s.screen_text();
     }
+    // Esc alone is told from the start of a key sequence by a short wait: idle() waits it out.
     static void esc(session& s) {
         s.send(keys::esc);
-        s.settle(150);
+        EXPECT_TRUE(s.idle()) << s.screen_text();
     }
     // The menu DEMO opened and Design started in ELEMENTS mode.
     static void open_design(session& s) {
@@ -140,6 +141,10 @@ TEST_F(Design, MoveDragPaintAndSave) {
 
     // TEXT mode: a word and a line drawn on the first row.
     step(s, keys::f(3), " TEXT ");
+    ASSERT_TRUE(s.idle());
+    // The status line of TEXT mode: the prompt's program and text of ELEMENTS mode are gone.
+    EXPECT_EQ(s.row_text(23).substr(0, 23), " / Menu   Text: NORMAL ") << s.screen_text();
+    EXPECT_EQ(s.row_text(23).find("prog"), std::string::npos) << s.screen_text();
     s.send("Hi\xe2\x94\x80\xe2\x94\x80");  // "Hi" and two of U+2500
     ASSERT_TRUE(s.idle());
     EXPECT_EQ(s.row_text(1).substr(0, 2), "Hi") << s.screen_text();
@@ -239,6 +244,34 @@ TEST_F(Design, BoxLineBlockOrderAndSave) {
     }
     // The cell under the cursor when the drag ended is not drawn.
     EXPECT_EQ(ch(12, 35), ' ');
+}
+
+// The menu DEMO with "Pick" a sub-menu prompt (of the menu "prog", not defined).
+std::string submenu_prompt_menu() {
+    std::string menu = demo_menu();
+    menu[92 + 66] = 'Y';  // "Pick" opens the sub-menu "prog"
+    menu[92 + 67] = 'Y';
+    return menu;
+}
+
+// The sub-menu preview (here the box of a menu not defined yet) stays until Enter.
+void preview_stays_until_enter(session& s, const std::string& open) {
+    s.send(open);
+    ASSERT_TRUE(s.wait_text("IS NOT")) << "after " << open << ":\n" << s.screen_text();
+    ASSERT_TRUE(s.idle());
+    EXPECT_NE(s.screen_text().find("DEFINED"), std::string::npos) << s.screen_text();
+    s.send(keys::enter);
+    EXPECT_TRUE(s.wait_gone("IS NOT")) << s.screen_text();
+}
+
+// Open fault: the preview often closes at once, more often opened with F10 than with Popup
+// from the bar: its move loop reads the key that opened it a second time and hands it back.
+TEST_F(Design, DISABLED_PreviewStaysUntilEnter) {
+    for (const std::string& open : {keys::f(10), std::string("/P")}) {
+        session s(choicesmith(submenu_prompt_menu()), 24, 80, {stub.path_entry()});
+        open_design(s);
+        preview_stays_until_enter(s, open);
+    }
 }
 
 }  // namespace

@@ -213,6 +213,15 @@ TEST_F(Design, StatusLineShowsTheRecordAsText) {
     EXPECT_EQ(help_screen[4].substr(9, 12), "100% %s sure");  // drawn over the page
 }
 
+// TEXT mode entered from ELEMENTS: its status line replaces the picked record's program and text.
+TEST_F(Design, TextModeClearsTheRecordFromTheStatusLine) {
+    design_list.push_back(rec("Pick", 1, 4, 10));
+    run({K_F3, K_F1, K_ESC});
+    ASSERT_EQ(helps, std::vector<int>{50});
+    EXPECT_EQ(help_screen[23].substr(9, 14), " Text: NORMAL ");
+    EXPECT_EQ(help_screen[23].find("prog"), std::string::npos) << help_screen[23];
+}
+
 TEST_F(Design, HelpOfTheBarAndOfTheMode) {
     design_list.push_back(rec("Pick", 1, 4, 10));
     run({'?', '/', K_F1, K_ESC, '/', 'H'});
