@@ -68,6 +68,9 @@ int read_key_or_pointer(int* drow, int* dcol, bool* pointer) {
     }
     *drow = mouse_row - 1 - cur_w->row0;
     *dcol = mouse_col - 1 - cur_w->col0;
+    // A pointer where the corner already is moves nothing: wait for a key or the mouse (the
+    // wait shows the screen), instead of turning in a loop that never draws what it moves.
+    if (*drow == 0 && *dcol == 0) return get_key();
     *pointer = true;
     return 0;
 }

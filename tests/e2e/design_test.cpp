@@ -264,9 +264,9 @@ void preview_stays_until_enter(session& s, const std::string& open) {
     EXPECT_TRUE(s.wait_gone("IS NOT")) << s.screen_text();
 }
 
-// Open fault: the preview often closes at once, more often opened with F10 than with Popup
-// from the bar: its move loop reads the key that opened it a second time and hands it back.
-TEST_F(Design, DISABLED_PreviewStaysUntilEnter) {
+// The preview stays on the screen until Enter, opened with F10 and with Popup from the bar (its
+// move loop once turned without drawing or reading the terminal while the pointer stood still).
+TEST_F(Design, PreviewStaysUntilEnter) {
     for (const std::string& open : {keys::f(10), std::string("/P")}) {
         session s(choicesmith(submenu_prompt_menu()), 24, 80, {stub.path_entry()});
         open_design(s);
