@@ -43,7 +43,7 @@ inline tool_result run_python(const std::filesystem::path& dir, const std::strin
     return run_tool(std::string(system_python()) + " '" + script.string() + "'");
 }
 
-// An empty dBASE III table written by python3-dbf with the field specification
+// An empty dBASE III table written by python3-dbf with the field list
 // ("name C(10); qty N(4,0) ...").
 inline tool_result write_dbf(const std::filesystem::path& path, const std::string& spec) {
     return run_python(path.parent_path(),
