@@ -3,7 +3,8 @@
 // (raw input, alternate screen, mouse reporting), their restoration on every way out, and the
 // repaint after a size change. What the bytes mean is termdecode.cpp's; which bytes go out is
 // render.cpp's; the signals that end a program are signals.cpp's; the screen handed from one
-// KORVA program to the next is handoff.cpp's.
+// KORVA program to the next is handoff.cpp's; holding a refresh while the program works is
+// outputhold.cpp's.
 #include "platform/terminal.h"
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -23,6 +25,7 @@
 #include "platform/bios.h"
 #include "platform/handoff.h"
 #include "platform/machine.h"
+#include "platform/outputhold.h"
 #include "platform/render.h"
 #include "platform/signals.h"
 #include "platform/termdecode.h"
@@ -38,6 +41,8 @@ namespace {
 constexpr int TTY_IN = STDIN_FILENO, TTY_OUT = STDOUT_FILENO;
 constexpr int SCREEN_CELLS = VIDEO_ROWS * VIDEO_COLS;
 constexpr auto ESC_WAIT = std::chrono::milliseconds(25);
+// The longest a refresh is held while the program works before it is written anyway.
+constexpr auto HOLD_LIMIT = std::chrono::milliseconds(50);
 
 // Entering: alternate screen, no auto-wrap (the last column is written without scrolling),
 // cursor hidden until a shape shows it, button-event mouse tracking with SGR coordinates.
@@ -117,9 +122,13 @@ void on_resize(int) {
     errno = kept;
 }
 
+void leave_at_exit();
+void settle_output();
+
 void install_handlers() {
     signals_install(give_back, on_resize);
-    std::atexit(give_back);
+    std::atexit(leave_at_exit);
+    pthread_atfork(settle_output, nullptr, nullptr);
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(give_back);
 }
 
@@ -134,8 +143,8 @@ void read_size() {
 int rows_shown() { return tty.rows < VIDEO_ROWS ? tty.rows : VIDEO_ROWS; }
 
 // The terminal cleared to blanks in attribute 07h, as the next flush will find it.
-void clear_screen(std::string& out) {
-    out += video.mode == 7 ? CLEAR_MONO_SEQ : CLEAR_SEQ;
+void clear_screen(bool mono, std::string& out) {
+    out += mono ? CLEAR_MONO_SEQ : CLEAR_SEQ;
     for (auto& c : tty.shown) c = 0x0720;
     tty.rs = render_state{};
     tty.rs.attr = 0x07;
@@ -225,16 +234,46 @@ void terminal_gone() {
     std::exit(1);
 }
 
-void repaint_after_resize() {
-    resized = 0;
-    char drain[64];
-    while (read(wake_pipe[0], drain, sizeof drain) > 0) {
-    }
-    read_size();
+// ---- Output ----------------------------------------------------------------------------------
+
+screen_snapshot snapshot_now() {
+    screen_snapshot s;
+    memcpy(s.cells, shown_cells(), sizeof s.cells);
+    s.mono = video.mode == 7;
+    s.cursor_visible = cursor_visible();
+    s.cursor_row = video.cursor_row;
+    s.cursor_col = video.cursor_col;
+    return s;
+}
+
+// Brings the terminal to the snapshot; after a size change the whole screen is cleared and
+// written again. Called with the hold's lock taken, from this thread or the timer thread.
+void write_snapshot(const screen_snapshot& s) {
+    if (!modes_taken || restored) return;
     std::string out;
-    clear_screen(out);
-    write_text(out);
-    terminal_flush();
+    if (resized) {
+        resized = 0;
+        char drain[64];
+        while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+        }
+        read_size();
+        clear_screen(s.mono, out);
+    }
+    render_cells(s.cells, tty.shown, rows_shown(), s.mono, tty.rs, out);
+    const bool visible = s.cursor_visible && s.cursor_row < rows_shown();
+    render_cursor(visible, s.cursor_row, s.cursor_col, tty.rs, out);
+    if (!restored) write_text(out);  // a signal may have given the terminal back meanwhile
+}
+
+output_hold held(write_snapshot, HOLD_LIMIT);
+
+// Before a fork and at exit: what is held is written and the timer thread ends, so that no
+// thread runs in a child or past the end.
+void settle_output() { held.stop(); }
+
+void leave_at_exit() {
+    settle_output();
+    give_back();
 }
 
 }  // namespace
@@ -284,26 +323,21 @@ void terminal_open() {
         tty.rs = render_state{};  // the screen shows the cells; colours and cursor are unknown
     } else {
         std::string out = ENTER_SEQ;
-        clear_screen(out);
+        clear_screen(video.mode == 7, out);
         write_text(out);
     }
 }
 
+// A refresh while the program works: held, and written at the next wait for input or when the
+// hold's time is up, whichever comes first.
 void terminal_flush() {
     if (!tty.opened || !modes_taken) return;
-    if (resized) {
-        repaint_after_resize();
-        return;
-    }
-    std::string out;
-    render_cells(shown_cells(), tty.shown, rows_shown(), video.mode == 7, tty.rs, out);
-    const bool visible = cursor_visible() && video.cursor_row < rows_shown();
-    render_cursor(visible, video.cursor_row, video.cursor_col, tty.rs, out);
-    write_text(out);
+    held.hold(snapshot_now());
 }
 
 void terminal_gather() {
     if (!tty.opened || !modes_taken) return;
+    held.release();
     pollfd p{TTY_IN, POLLIN, 0};
     while (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
         if (!read_input()) terminal_gone();
@@ -317,7 +351,7 @@ void terminal_wait() {
         say("korva: no terminal to read from\n");
         std::exit(1);
     }
-    terminal_flush();
+    held.write_now(snapshot_now());
     const unsigned before = tty.queued;
     for (;;) {
         decode_pending();
@@ -331,17 +365,21 @@ void terminal_wait() {
         pollfd p[2] = {{TTY_IN, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
         const int n = poll(p, wake_pipe[0] >= 0 ? 2 : 1, timeout);
         const int poll_errno = errno;  // the repaint below may change errno
-        if (resized) repaint_after_resize();
+        if (resized) held.write_now(snapshot_now());
         if (n < 0 && poll_errno != EINTR) terminal_gone();
         if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR)) && !read_input()) terminal_gone();
     }
 }
 
-void terminal_restore() { give_back(); }
+void terminal_restore() {
+    settle_output();
+    give_back();
+}
 
 void terminal_suspend() {
     if (!tty.opened || !modes_taken) return;
-    terminal_flush();
+    held.write_now(snapshot_now());
+    settle_output();
     write_all(LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
     tcsetattr(TTY_IN, TCSADRAIN, &saved_modes);
 }
@@ -352,15 +390,16 @@ void terminal_resume() {
     tcsetattr(TTY_IN, TCSADRAIN, &raw);
     read_size();
     std::string out = ENTER_SEQ;
-    clear_screen(out);
+    clear_screen(video.mode == 7, out);
     write_text(out);
     tty.buttons = 0;
-    terminal_flush();
+    held.write_now(snapshot_now());
 }
 
 void terminal_handoff() {
     if (!tty.opened || !modes_taken) return;
-    terminal_flush();
+    held.write_now(snapshot_now());
+    settle_output();
     handoff_publish(handoff_pack(screen_to_hand()));
 }
 

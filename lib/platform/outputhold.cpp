@@ -1,0 +1,88 @@
+// The held terminal output and its timer thread. The thread starts with the first hold and ends
+// on stop(), so that none runs across a fork or an exec; the snapshot, the deadline and every call
+// of the writer are under one mutex.
+#include "platform/outputhold.h"
+
+#include <utility>
+
+namespace korva {
+
+output_hold::output_hold(std::function<void(const screen_snapshot&)> write,
+                         std::chrono::milliseconds delay)
+    : write_(std::move(write)), delay_(delay) {}
+
+output_hold::~output_hold() {
+    {
+        std::lock_guard<std::mutex> g(mu_);
+        quit_ = true;
+        held_ = false;
+    }
+    wake_.notify_all();
+    if (timer_.joinable()) timer_.join();
+}
+
+void output_hold::hold(const screen_snapshot& s) {
+    std::unique_lock<std::mutex> g(mu_);
+    snap_ = s;
+    if (held_) return;  // the deadline counts from the first held refresh
+    held_ = true;
+    deadline_ = std::chrono::steady_clock::now() + delay_;
+    if (!timer_.joinable()) {
+        quit_ = false;
+        timer_ = std::thread([this] { timer_loop(); });
+    }
+    g.unlock();
+    wake_.notify_all();
+}
+
+void output_hold::release_locked() {
+    if (!held_) return;
+    held_ = false;
+    write_(snap_);
+}
+
+void output_hold::release() {
+    std::lock_guard<std::mutex> g(mu_);
+    release_locked();
+}
+
+void output_hold::write_now(const screen_snapshot& s) {
+    std::lock_guard<std::mutex> g(mu_);
+    held_ = false;
+    write_(s);
+}
+
+bool output_hold::holding() {
+    std::lock_guard<std::mutex> g(mu_);
+    return held_;
+}
+
+void output_hold::stop() {
+    {
+        std::lock_guard<std::mutex> g(mu_);
+        release_locked();
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (timer_.joinable()) timer_.join();
+}
+
+void output_hold::locked(const std::function<void()>& f) {
+    std::lock_guard<std::mutex> g(mu_);
+    f();
+}
+
+void output_hold::timer_loop() {
+    std::unique_lock<std::mutex> g(mu_);
+    while (!quit_) {
+        if (!held_) {
+            wake_.wait(g);
+            continue;
+        }
+        if (wake_.wait_until(g, deadline_) == std::cv_status::timeout ||
+            std::chrono::steady_clock::now() >= deadline_)
+            release_locked();
+    }
+}
+
+}  // namespace korva
