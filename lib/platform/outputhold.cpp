@@ -3,6 +3,8 @@
 // of the writer are under one mutex.
 #include "platform/outputhold.h"
 
+#include <csignal>
+#include <pthread.h>
 #include <utility>
 
 namespace korva {
@@ -29,7 +31,13 @@ void output_hold::hold(const screen_snapshot& s) {
     deadline_ = std::chrono::steady_clock::now() + delay_;
     if (!timer_.joinable()) {
         quit_ = false;
+        // The thread starts with every signal blocked, so signals keep going to the program's
+        // own thread as before: its handlers and its interrupted waits stay as they were.
+        sigset_t all, old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &old);
         timer_ = std::thread([this] { timer_loop(); });
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
     }
     g.unlock();
     wake_.notify_all();
