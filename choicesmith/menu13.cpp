@@ -46,10 +46,6 @@ const char* const DESIGNER = "1.3 Import";
 // The 1.3 menu being imported: its name names the old screen file.
 char import_name[M13_NAME_LEN + 1];
 
-void fix_yes_no(char& c) {
-    if (c != 'Y' && c != 'N') c = 'N';
-}
-
 int damaged(std::string& msg, const char* why) {
     msg = why;
     return M13_DAMAGED;
@@ -78,13 +74,7 @@ prmnode* read_prompt(const uint8_t* rec, uint16_t order, uint16_t screens) {
     p->flags = PRM_ON;
     p->kind = PROMPT_SLOT;
     // Held within what the tables and the pages take, as a current menu's prompts are.
-    if (p->attr < 1 || p->attr > 15) p->attr = 1;
-    if (p->screen < 1) p->screen = 1;
-    if (p->screen > screens) p->screen = static_cast<uint8_t>(screens);
-    if (p->row < 1) p->row = 1;
-    if (p->col < 1) p->col = 1;
-    fix_yes_no(p->submenu);
-    fix_yes_no(p->ret);
+    hold_prompt(p, screens);
     return p;
 }
 

@@ -48,10 +48,6 @@ void read_text(char* dest, const uint8_t* field, size_t w, size_t room) {
     copy_max(dest, field, w < room - 1 ? w : room - 1);
 }
 
-void fix_yes_no(char& c) {
-    if (c != 'Y' && c != 'N') c = 'N';
-}
-
 [[noreturn]] void abandon_menu() {
     close_menu_files();
     free_pages();
@@ -177,6 +173,19 @@ prmnode* decode_prm(const uint8_t* buf, uint16_t kind) {
     return p;
 }
 
+void hold_prompt(prmnode* p, int screens) {
+    auto yes_no = [](char& c) {
+        if (c != 'Y' && c != 'N') c = 'N';
+    };
+    if (p->attr < 1 || p->attr > 15) p->attr = 1;
+    if (p->screen < 1) p->screen = 1;
+    if (p->screen > screens) p->screen = static_cast<uint8_t>(screens);
+    if (p->row < 1) p->row = 1;
+    if (p->col < 1) p->col = 1;
+    yes_no(p->submenu);
+    yes_no(p->ret);
+}
+
 int read_menu(int16_t fd, menu_image& img, std::string& msg) {
     const int32_t size = sizef(fd);
     if (size < MNUREC_LEN || size % MNUREC_LEN != 0) {
@@ -211,13 +220,7 @@ int read_menu(int16_t fd, menu_image& img, std::string& msg) {
         get_rec(fd, r, buf);
         const bool extra = r >= h.first_extra;
         prmnode* p = decode_prm(buf, extra ? EXTRA_SLOT : PROMPT_SLOT);
-        if (p->attr < 1 || p->attr > 15) p->attr = 1;
-        if (p->screen < 1) p->screen = 1;
-        if (p->screen > h.screens) p->screen = static_cast<uint8_t>(h.screens);
-        if (p->row < 1) p->row = 1;
-        if (p->col < 1) p->col = 1;
-        fix_yes_no(p->submenu);
-        fix_yes_no(p->ret);
+        hold_prompt(p, h.screens);
         if (extra)
             img.extras[r - h.first_extra] = p;
         else

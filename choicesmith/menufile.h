@@ -45,6 +45,9 @@ void encode_hdr(const mnuhdr& h, uint8_t* buf);
 void decode_hdr(const uint8_t* buf, mnuhdr& h);
 void encode_prm(const prmnode& p, uint8_t* buf);
 prmnode* decode_prm(const uint8_t* buf, uint16_t kind);
+// Holds a prompt read from a file within what the tables and the pages take: attribute 1-15,
+// screen 1..screens, row and column from 1, the yes/no fields 'Y' or 'N'.
+void hold_prompt(prmnode* p, int screens);
 
 // A .mnu file read whole: the header, the prompts in file order and the two extra fields.
 struct menu_image {
