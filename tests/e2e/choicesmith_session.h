@@ -40,10 +40,6 @@ protected:
         return std::filesystem::path(s.folder()) / "menus";
     }
 
-    static void step(session& s, const std::string& keys, const std::string& shows) {
-        s.send(keys);
-        ASSERT_TRUE(s.wait_text(shows)) << "after " << keys << ":\n" << s.screen_text();
-    }
 };
 
 }  // namespace korva::e2e

@@ -49,11 +49,6 @@ std::string blank_screen_packed() {
 
 class Choicesmith : public choicesmith_test {
 protected:
-    // Esc alone is told from the start of a key sequence by a short wait: idle() waits it out.
-    static void esc(session& s) {
-        s.send(keys::esc);
-        EXPECT_TRUE(s.idle()) << s.screen_text();
-    }
     static void keys_slowly(session& s, const std::string& keys) {
         s.send(keys);
         EXPECT_TRUE(s.idle()) << s.screen_text();

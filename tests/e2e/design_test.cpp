@@ -91,15 +91,6 @@ protected:
                           "/demo.mnu menus/ && exec choicesmith";
         return {"/bin/sh", "-c", cmd};
     }
-    static void step(session& s, const std::string& keys, const std::string& shows) {
-        s.send(keys);
-        ASSERT_TRUE(s.wait_text(shows)) << "after " << keys << ":\n" << s.screen_text();
-    }
-    // Esc alone is told from the start of a key sequence by a short wait: idle() waits it out.
-    static void esc(session& s) {
-        s.send(keys::esc);
-        EXPECT_TRUE(s.idle()) << s.screen_text();
-    }
     // The menu DEMO opened and Design started in ELEMENTS mode.
     static void open_design(session& s) {
         ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();

@@ -2,6 +2,7 @@
 // output to a terminal emulator (libvterm) and lets a test type keys, click, read the screen
 // (text and colours), and check the terminal's modes and the exit status afterwards.
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -124,5 +125,17 @@ private:
     test::temp_dir tmp_{"stub"};
     std::string dir_ = tmp_.str();
 };
+
+// Sends keys and waits for a text that they bring up.
+inline void step(session& s, const std::string& keys, const std::string& shows) {
+    s.send(keys);
+    ASSERT_TRUE(s.wait_text(shows)) << "after " << keys << ":\n" << s.screen_text();
+}
+
+// Esc alone is told from the start of a key sequence by a short wait: idle() waits it out.
+inline void esc(session& s) {
+    s.send(keys::esc);
+    EXPECT_TRUE(s.idle()) << s.screen_text();
+}
 
 }  // namespace korva::e2e

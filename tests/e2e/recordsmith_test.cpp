@@ -166,11 +166,6 @@ protected:
 
     fs::path records(session& s) const { return fs::path(s.folder()) / "records"; }
 
-    // Sends keys and waits for a text that they bring up.
-    static void step(session& s, const std::string& keys, const std::string& shows) {
-        s.send(keys);
-        ASSERT_TRUE(s.wait_text(shows)) << "after " << keys << ":\n" << s.screen_text();
-    }
     // Esc alone, given time to be told from the start of a key sequence.
     static void esc(session& s) {
         s.send(keys::esc);
