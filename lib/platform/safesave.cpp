@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "platform/doscall.h"
 
@@ -84,22 +84,14 @@ int dos_save_begin(const char* name, dos_save* s) {
     }
     std::string base = s->target.substr(s->target.find_last_of('/') + 1);
     remove_stale_temps(dir, base);
-    static std::mt19937_64 rng{std::random_device{}() ^ uint64_t(getpid())};
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int tries = 0; tries < 100; ++tries) {
-        std::string tail;
-        for (int i = 0; i < 8; ++i) tail += digits[rng() % 36];
-        std::string temp = dir + "/." + base + ".save-" + tail;
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            close(fd);
-            s->temp = temp;
-            save_opened();
-            return 0;
-        }
-        if (errno != EEXIST) return save_failed(s, errno);
-    }
-    return save_failed(s, EEXIST);
+    // mkostemp creates exclusively (never an existing file, never through a link), 0600.
+    std::string temp = dir + "/." + base + ".save-XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return save_failed(s, errno);
+    close(fd);
+    s->temp = temp;
+    save_opened();
+    return 0;
 }
 
 int dos_save_keep(dos_save* s, int64_t bytes) {
