@@ -41,10 +41,10 @@ namespace {
 constexpr int NAME_W = 10, DESC_W = 30, LEN_W = 3, MASK_W = 80;
 
 int mode_choice = 0;
-// The list record of the name being imported (element program), for the dialog's renames.
-fldrec* found_rec = nullptr;
-// Set when the dialog's answer leaves the existing element as it is.
-bool ignored = false;
+
+// The description mark of elements taken from a dBASE table: such an element is the same as one
+// read again from a table whatever its description says, and its description names the tables.
+constexpr const char* DBF_MARK = "DBF";
 
 const char* const patterns[] = {"*.dbf", "*.tpl", "*.elt", "*.asc", "", "*.db"};
 
@@ -271,37 +271,30 @@ void import_elems(int count, elem_reader reader, elem_post post) {
                 continue;
             }
         }
-        found_rec = fld_find(rec->name);
-        int action = 1;
-        ignored = false;
-        if (found_rec) {
-            fld_copy(scratch, found_rec);
-            action = dup_dialog(rec, scratch, import_path);
+        fldrec* listed = fld_find(rec->name);
+        import_action action = IMPORT_ADD;
+        if (listed) {
+            fld_copy(scratch, listed);
+            action = dup_dialog(rec, scratch, listed, import_path);
         }
-        if (action == -1) {
+        if (action == IMPORT_ABORT) {
             fld_free(rec);
             break;
         }
         // Ignore leaves the existing element unchanged: the post function must not touch it.
-        if (ignored) {
+        if (action == IMPORT_IGNORE) {
             fld_free(rec);
             continue;
         }
-        if (post) {
-            if (action == -2) action = 0;
-            post(rec, scratch, action);
-            if (std::strstr(rec->desc, "DBF") && std::strcmp(rec->desc, scratch->desc) == 0)
-                action = -2;
-        }
-        if (action == 0 || action == 1) {
+        if (post) action = post(rec, scratch, action == IMPORT_SAME ? IMPORT_UPDATE : action);
+        if (action == IMPORT_UPDATE || action == IMPORT_ADD) {
             if (table_program)
                 el_put(rec, action);
             else
-                list_put(rec, action, found_rec);
+                list_put(rec, action, listed);
         }
         fld_free(rec);
     }
-    found_rec = nullptr;
     fld_free(scratch);
 }
 
@@ -309,7 +302,7 @@ int same_elem(const fldrec* a, const fldrec* b) {
     if (a->type != b->type || std::strncmp(a->mask, b->mask, MASK_W) != 0 ||
         std::strncmp(a->lentext, b->lentext, LEN_W) != 0)
         return 0;
-    return std::strncmp(a->desc, b->desc, DESC_W) == 0 || std::strstr(b->desc, "DBF") != nullptr;
+    return std::strncmp(a->desc, b->desc, DESC_W) == 0 || std::strstr(b->desc, DBF_MARK) != nullptr;
 }
 
 void show_elem(const fldrec* r) {
@@ -345,10 +338,10 @@ int ask_include(fldrec* rec, const char* source) {
     return r == 1;
 }
 
-int dup_dialog(fldrec* rec, fldrec* existing, const char* source) {
+import_action dup_dialog(fldrec* rec, fldrec* existing, fldrec* listed, const char* source) {
     if (same_elem(rec, existing)) {
         rec->ids[0] = existing->ids[0];
-        return -2;
+        return IMPORT_SAME;
     }
     zone_scope zone;
     uint16_t blank = 0, fresh, old, opt;
@@ -376,19 +369,16 @@ int dup_dialog(fldrec* rec, fldrec* existing, const char* source) {
     } while (choice < 0 && lastkey == K_TAB);
     // Ignore leaves the existing element as it is. A rename left with Esc and Esc on the choice
     // do the same: the new element, with its id 0, must not overwrite the existing one.
-    int result = 0;
-    bool ignore = true;
+    import_action result = IMPORT_IGNORE;
     switch (choice) {
         case 1:
             rec->ids[0] = existing->ids[0];
-            result = 0;
-            ignore = false;
+            result = IMPORT_UPDATE;
             break;
         case 2:
             if (ask_rename(10, "Rename the NEW element: ", 166, rec->name)) {
                 fld_set(rec->name, rename_buf);
-                result = 1;
-                ignore = false;
+                result = IMPORT_ADD;
             }
             break;
         case 3:
@@ -396,26 +386,19 @@ int dup_dialog(fldrec* rec, fldrec* existing, const char* source) {
                 fld_set(existing->name, rename_buf);
                 if (table_program) {
                     el_put(existing, 0);
-                } else if (found_rec) {
-                    fld_set(found_rec->name, rename_buf);
-                    found_rec->changed = '1';
+                } else if (listed) {
+                    fld_set(listed->name, rename_buf);
+                    listed->changed = '1';
                     elt_dirty = 1;
                 }
-                result = 1;
-                ignore = false;
+                result = IMPORT_ADD;
             }
             break;
         case 4:
-            result = -1;
-            ignore = false;
+            result = IMPORT_ABORT;
             break;
         default:
             break;
-    }
-    if (ignore) {
-        fld_copy(rec, existing);
-        result = 0;
-        ignored = true;
     }
     for (int i = 0; i < 4; ++i) delete_w();
     refresh_w();
@@ -495,13 +478,19 @@ int dbf_elem(fldrec* r) {
     return vet_element(r) ? 1 : -1;
 }
 
-void dbf_post(fldrec* r, fldrec* existing, int action) {
-    std::string d = action == 1 ? "DBF: " : std::string(existing->desc).substr(0, DESC_W);
+// The description names the tables the element was read from. When that leaves the existing
+// element's description as it was, the element is the one already there: nothing is written.
+import_action dbf_post(fldrec* r, const fldrec* existing, import_action action) {
+    const bool add = action == IMPORT_ADD;
+    std::string d = add ? "DBF: " : std::string(existing->desc).substr(0, DESC_W);
     if (d.find(import_name) == std::string::npos && d.size() < 20) {
-        if (action != 1) d += ", ";
+        if (!add) d += ", ";
         d += import_name;
     }
     set_cut(r->desc, d, DESC_W);
+    if (std::strstr(r->desc, DBF_MARK) && std::strcmp(r->desc, existing->desc) == 0)
+        return IMPORT_SAME;
+    return action;
 }
 
 int tpl_elem(fldrec* r) {

@@ -1,4 +1,5 @@
 // dBASE file headers: fields read, or the file refused with a message.
+#include "fieldsmith/elements/dbf.h"
 #include "imports_fuzz.h"
 
 using namespace korva;

@@ -3,6 +3,8 @@
 // as DOS and Linux write them, and index key expressions.
 #include "fieldsmith/elements/readers.h"
 
+#include "fieldsmith/elements/dbf.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +95,29 @@ TEST(DbfReader, AcceptsTheVersionsWithTheSameHeaderAndRefusesOthers) {
     const auto b = dbf_header(2, 0x30);
     EXPECT_FALSE(parse_dbf(b.data(), b.size(), "t.dbf", f, err));
     EXPECT_EQ(err, "File t.dbf is not a dBASE III table\n(its version byte is 30h)");
+}
+
+// The export writes the header through the same layout the import reads: every descriptor comes
+// back as written, a name of 10 characters whole.
+TEST(DbfTable, WhatTheWriterWritesTheReaderReadsBack) {
+    const std::vector<dbf_field> written = {{"CUSTNO", 'N', 5, 0},
+                                            {"ABCDEFGHIJ", 'C', 30, 0},
+                                            {"PRICE", 'N', 10, 2},
+                                            {"NOTES", 'M', 10, 0}};
+    const std::string text = dbf_table_bytes(written, 2026, 12, 27);
+    const auto b = bytes_of(text);
+    ASSERT_EQ(b.size(), 5u * 32 + 2);
+    EXPECT_EQ(b[0], 0x83);
+    std::vector<dbf_field> read;
+    std::string err;
+    ASSERT_TRUE(parse_dbf(b.data(), b.size(), "t.dbf", read, err)) << err;
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_STREQ(read[i].name, written[i].name);
+        EXPECT_EQ(read[i].type, written[i].type) << written[i].name;
+        EXPECT_EQ(read[i].len, written[i].len) << written[i].name;
+        EXPECT_EQ(read[i].dec, written[i].dec) << written[i].name;
+    }
 }
 
 // Each damaged file gives false and a message naming it, and nothing read.
