@@ -82,8 +82,12 @@ bool c_identifier(const char* s) {
     return true;
 }
 
-int skip(const fldrec* r, const char* why) {
-    report_error("Element %s from %s is skipped:\n%s", r->name, import_path, why);
+// Whether the entry being read is reported now: the table program reads an entry again when it
+// imports the file into the element file, and a skipped entry is reported once.
+bool first_report() { return isrc.reported.insert(isrc.at).second; }
+
+int skip(const fldrec* r, const char* source, const char* why) {
+    if (first_report()) report_error("Element %s from %s is skipped:\n%s", r->name, source, why);
     return 0;
 }
 
@@ -151,6 +155,7 @@ int choose_import(int help, char* name, char* path) {
     }
     lower_str(name);
     std::snprintf(path, 13, "%s%s", name, import_pattern + 1);
+    isrc.reported.clear();
     return 1;
 }
 
@@ -421,26 +426,26 @@ void list_put(fldrec* rec, int add, fldrec* into) {
     elt_dirty = 1;
 }
 
-int vet_element(fldrec* r) {
+int vet_element(fldrec* r, const char* source) {
     if (!c_identifier(r->name))
-        return skip(r, "its name is not a C identifier of 1 to 10 characters");
-    char name[NAME_W + 1];
-    copy_max(name, r->name, NAME_W);
-    // The identifier rules give their own message.
-    if (check_ident(name) || check_sqlword(name)) return 0;
-    fld_set(r->name, name);
+        return skip(r, source, "its name is not a C identifier of 1 to 10 characters");
+    lower_str(r->name);
+    if (reserved_ident(r->name))
+        return skip(r, source, "its name is reserved by Korva or the compiler");
+    if (sql_word(r->name)) return skip(r, source, "its name is an SQL reserved word");
     if (!known_type(r->type)) {
         char why[48];
         std::snprintf(why, sizeof why, "its type letter %c is not known", r->type);
-        return skip(r, why);
+        return skip(r, source, why);
     }
     if (std::strlen(r->desc) > DESC_W) r->desc[DESC_W] = 0;
     if (type_class(r->type) == 'A' && r->type != 'E') {
         const long len = lead_num(r->lentext);
         if (std::strlen(r->lentext) > LEN_W || len < 1 || len > 255)
-            return skip(r, "its length is outside 1 to 255");
+            return skip(r, source, "its length is outside 1 to 255");
     }
-    if (std::strlen(r->mask) > MASK_W) return skip(r, "its mask is longer than 80 characters");
+    if (std::strlen(r->mask) > MASK_W)
+        return skip(r, source, "its mask is longer than 80 characters");
     return 1;
 }
 
@@ -460,7 +465,7 @@ int dbf_elem(fldrec* r) {
             r->type = f.dec != 0 ? 'N' : f.len <= 4 ? 'I' : 'L';
             fld_set(r->lentext, type_size(r->type));
             fld_default_mask(r, f.len, f.dec);
-            return vet_element(r) ? 1 : -1;
+            return vet_element(r, import_path) ? 1 : -1;
         case 'C': r->type = 'A'; break;
         case 'D': r->type = 'T'; break;
         case 'L': r->type = 'C'; break;
@@ -475,7 +480,7 @@ int dbf_elem(fldrec* r) {
         fld_set(r->lentext, type_size(r->type));
         fld_set(r->mask, type_mask(r->type));
     }
-    return vet_element(r) ? 1 : -1;
+    return vet_element(r, import_path) ? 1 : -1;
 }
 
 // The description names the tables the element was read from. When that leaves the existing
@@ -517,19 +522,29 @@ int tpl_elem(fldrec* r) {
         else
             fld_set(r->mask, type_mask(r->type));
     }
-    return vet_element(r) ? 1 : -1;
+    return vet_element(r, import_path) ? 1 : -1;
 }
 
 int asc_elem(fldrec* r) {
     if (isrc.at < 0 || isrc.at >= static_cast<int>(isrc.asc.size())) return 0;
+    const std::string& line = isrc.asc[static_cast<size_t>(isrc.at)];
+    const int number = isrc.at + 1;
+    if (line.size() > ASC_LINE_MAX) {
+        if (first_report())
+            report_error("Line %d of %s is skipped:\nit is longer than %zu characters", number,
+                         import_path, ASC_LINE_MAX);
+        return -1;
+    }
     asc_fields a;
-    if (!parse_asc_line(isrc.asc[static_cast<size_t>(isrc.at)], a)) return 0;
+    if (!parse_asc_line(line, a)) return 0;
     fld_set(r->name, a.name.c_str());
     set_cut(r->desc, a.desc, DESC_W);
     r->type = a.type;
     fld_set(r->lentext, a.lentext.c_str());
     fld_set(r->mask, a.mask.c_str());
-    return vet_element(r) ? 1 : -1;
+    char source[40];
+    std::snprintf(source, sizeof source, "line %d of %s", number, import_path);
+    return vet_element(r, source) ? 1 : -1;
 }
 
 int paradox_elem(fldrec* r) {
@@ -556,7 +571,7 @@ int paradox_elem(fldrec* r) {
         else
             fld_set(r->mask, type_mask(r->type));
     }
-    return vet_element(r) ? 1 : -1;
+    return vet_element(r, import_path) ? 1 : -1;
 }
 
 int elt_elem(fldrec* r) {
@@ -565,7 +580,7 @@ int elt_elem(fldrec* r) {
     fld_copy(r, e);
     fld_free(e);
     r->ids[0] = 0;
-    return vet_element(r) ? 1 : -1;
+    return vet_element(r, import_path) ? 1 : -1;
 }
 
 }  // namespace korva

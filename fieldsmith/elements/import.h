@@ -7,6 +7,7 @@
 // same chosen file and element builders.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct import_source {
     px_table paradox;
     std::vector<std::string> asc;
     int at = 0;
+    // The entries whose skip was reported. The table program reads an entry again when it
+    // imports the file into the element file on the way; the entry is not reported again.
+    std::set<int> reported;
 };
 extern import_source isrc;
 
@@ -58,7 +62,7 @@ int ask_import_mode();
 // Sets the pattern of the format.
 void set_import_pattern(int format);
 // A file of the import pattern in the records directory: 1 with name and path filled, 0 when
-// cancelled or nothing chosen.
+// cancelled or nothing chosen. A file chosen is a new source: nothing of it is reported yet.
 int choose_import(int help, char* name, char* path);
 
 // Choosing and reading each format: the count of entries, 0 when the file cannot be read or has
@@ -104,7 +108,8 @@ std::string paradox_name(const px_field& f);
 // The rules a typed element obeys, applied to an imported one: a name that is a C identifier of
 // at most 10 characters and no reserved or SQL word, a known type letter, for an alphanumeric
 // type a length of 1 to 255, a mask of at most 80 characters; the description is cut to 30.
-// 0 (after a message naming the element and the file) when the element is to be skipped.
-int vet_element(fldrec* rec);
+// 0 when the element is to be skipped, after one message naming the element and its source
+// (the file, or "line 3 of f.asc").
+int vet_element(fldrec* rec, const char* source);
 
 }  // namespace korva

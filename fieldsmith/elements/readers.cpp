@@ -170,7 +170,6 @@ bool read_paradox(const char* path, const char* shown, px_table& table, std::str
 }
 
 std::vector<std::string> split_asc_lines(const uint8_t* p, size_t n) {
-    constexpr size_t LINE_MAX = 149;
     std::vector<std::string> lines;
     std::string cur;
     auto finish = [&]() {
@@ -179,14 +178,10 @@ std::vector<std::string> split_asc_lines(const uint8_t* p, size_t n) {
         cur.clear();
     };
     for (size_t i = 0; i < n && p[i] != 0x1A; ++i) {
-        const char c = static_cast<char>(p[i]);
-        if (c == '\n') {
+        if (p[i] == '\n')
             finish();
-            continue;
-        }
-        // A CR that ends its line does not count against the line's length.
-        if (cur.size() == LINE_MAX && !(c == '\r' && i + 1 < n && p[i + 1] == '\n')) finish();
-        cur += c;
+        else
+            cur += static_cast<char>(p[i]);
     }
     if (!cur.empty()) finish();
     return lines;

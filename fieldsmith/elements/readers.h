@@ -60,9 +60,14 @@ bool parse_paradox(const uint8_t* p, size_t n, const char* shown, px_table& tabl
                    std::string& err);
 bool read_paradox(const char* path, const char* shown, px_table& table, std::string& err);
 
-// ASCII delimited text as DOS reads a text file: the file ends at Ctrl-Z, a line is at most 149
-// characters (a longer one goes on as the next line), its line end (LF, or CR LF) is dropped
-// and a last line without a line end is kept whole.
+// The longest line of an ASCII delimited file that is read as an element (its line end not
+// counted). The export writes at most 138 characters; a longer line is no element of this
+// system's, and is skipped whole.
+constexpr size_t ASC_LINE_MAX = 149;
+
+// ASCII delimited text as DOS reads a text file: the file ends at Ctrl-Z, each line's line end
+// (LF, or CR LF) is dropped and a last line without a line end is kept. One entry per line,
+// whatever its length, so entry i is line i + 1 of the file.
 std::vector<std::string> split_asc_lines(const uint8_t* p, size_t n);
 bool read_asc_lines(const char* path, const char* shown, std::vector<std::string>& lines,
                     std::string& err);

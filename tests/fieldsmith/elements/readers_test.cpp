@@ -256,14 +256,18 @@ TEST(AscLines, LinuxAndDosLineEndsAndALastLineWithoutOne) {
     }
 }
 
-TEST(AscLines, ALineOver149CharactersGoesOnAsTheNext) {
-    const std::string text = std::string(160, 'q') + "\r\nnext";
-    const auto b = bytes_of(text);
-    const auto lines = split_asc_lines(b.data(), b.size());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].size(), 149u);
-    EXPECT_EQ(lines[1], std::string(11, 'q'));
-    EXPECT_EQ(lines[2], "next");
+// A line longer than an element line is kept whole as one entry (the import refuses it), so the
+// lines after it keep their numbers.
+TEST(AscLines, EveryLineIsOneEntryWhateverItsLength) {
+    for (const char* end : {"\n", "\r\n"}) {
+        const std::string text = std::string(149, 'p') + end + std::string(400, 'q') + end + "next";
+        const auto b = bytes_of(text);
+        const auto lines = split_asc_lines(b.data(), b.size());
+        ASSERT_EQ(lines.size(), 3u) << (end[0] == '\r' ? "CR LF" : "LF");
+        EXPECT_EQ(lines[0], std::string(149, 'p'));
+        EXPECT_EQ(lines[1], std::string(400, 'q'));
+        EXPECT_EQ(lines[2], "next");
+    }
 }
 
 struct asc_case {
