@@ -11,7 +11,7 @@
 
 namespace korva::test {
 
-inline constexpr const char* long_lines_file = "lines.asc";
+inline constexpr const char* long_lines_file = "lines.asc";  // the name the messages give
 
 struct long_line_case {
     std::string what;
@@ -52,16 +52,19 @@ inline std::string line_of(size_t n) {
 inline const std::string bad_type = "\"badtype\",\"Bad type\",\"Q\",\"1\",\"\"";
 
 inline std::string too_long(int line) {
-    return "Line " + std::to_string(line) + " of lines.asc is skipped:\nit is longer than 149 characters";
+    return "Line " + std::to_string(line) +
+           " of lines.asc is skipped:\nit is longer than 149 characters";
 }
 
 // Every case with LF ends and with CR LF ends.
 inline std::vector<long_line_case> long_line_cases() {
     const std::vector<long_line_case> base = {
-        {"a long line first", {huge_line, good_one, good_two}, {"goodone", "goodtwo"}, {too_long(1)}},
+        {"a long line first", {huge_line, good_one, good_two}, {"goodone", "goodtwo"},
+         {too_long(1)}},
         {"a long line in the middle", {good_one, huge_line, good_two}, {"goodone", "goodtwo"},
          {too_long(2)}},
-        {"a long line last", {good_one, good_two, huge_line}, {"goodone", "goodtwo"}, {too_long(3)}},
+        {"a long line last", {good_one, good_two, huge_line}, {"goodone", "goodtwo"},
+         {too_long(3)}},
         {"a long last line without a line end", {good_one, good_two, huge_line},
          {"goodone", "goodtwo"}, {too_long(3)}, false},
         {"two long lines in a row", {good_one, huge_line, huge_line, good_two},
