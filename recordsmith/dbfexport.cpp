@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "fieldsmith/elements/export.h"
-#include "foundation/bytes.h"
 #include "foundation/dates.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
@@ -26,13 +25,9 @@ namespace korva {
 
 namespace {
 
-constexpr size_t DBF_REC = 32;
-
-uint8_t byte_of(long v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
-
 // The dBASE type and length of a field.
-dbf_out descriptor_of(const fldrec* r) {
-    dbf_out d{};
+dbf_field descriptor_of(const fldrec* r) {
+    dbf_field d{};
     for (size_t i = 0; i < 10 && r->name[i]; ++i) {
         char c = r->name[i];
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -50,19 +45,19 @@ dbf_out descriptor_of(const fldrec* r) {
         }
     if (type_class(r->type) == 'A' || r->type == 'B') {
         d.type = 'C';
-        d.len = byte_of(lead_num(r->lentext));
+        d.len = dbf_byte(lead_num(r->lentext));
     } else {
         d.type = 'N';
-        d.len = byte_of(mask_digits(r->mask));
-        d.dec = byte_of(mask_decimals(r->mask));
+        d.len = dbf_byte(mask_digits(r->mask));
+        d.dec = dbf_byte(mask_decimals(r->mask));
     }
     return d;
 }
 
 }  // namespace
 
-std::vector<dbf_out> dbf_descriptors() {
-    std::vector<dbf_out> v;
+std::vector<dbf_field> dbf_descriptors() {
+    std::vector<dbf_field> v;
     use_lst(FIELD_SLOT);
     lsthead* h = lst_head();
     for (lstnode* n = h ? h->first : nullptr; n; n = n->next) {
@@ -73,34 +68,6 @@ std::vector<dbf_out> dbf_descriptors() {
     return v;
 }
 
-std::string dbf_file_bytes(const std::vector<dbf_out>& fields, int year, int month, int day) {
-    const size_t n = fields.size();
-    std::string out((n + 1) * DBF_REC + 2, '\0');
-    auto* p = reinterpret_cast<uint8_t*>(out.data());
-    bool memo = false;
-    unsigned reclen = 1;
-    for (const dbf_out& f : fields) {
-        memo = memo || f.type == 'M';
-        reclen += f.len;
-    }
-    p[0] = memo ? 0x83 : 0x03;
-    p[1] = byte_of(year - 1900);
-    p[2] = byte_of(month);
-    p[3] = byte_of(day);
-    put16(p + 8, static_cast<uint16_t>((n + 1) * DBF_REC + 1));
-    put16(p + 10, static_cast<uint16_t>(reclen));
-    for (size_t k = 0; k < n; ++k) {
-        uint8_t* d = p + (k + 1) * DBF_REC;
-        std::memcpy(d, fields[k].name, 10);
-        d[11] = static_cast<uint8_t>(fields[k].type);
-        d[16] = fields[k].len;
-        d[17] = fields[k].dec;
-    }
-    p[(n + 1) * DBF_REC] = 0x0D;
-    p[(n + 1) * DBF_REC + 1] = 0x1A;
-    return out;
-}
-
 std::string dbt_file_bytes() {
     std::string m(513, '\0');
     m[0] = 1;
@@ -108,12 +75,12 @@ std::string dbt_file_bytes() {
 }
 
 int export_dbf() {
-    const std::vector<dbf_out> fields = dbf_descriptors();
+    const std::vector<dbf_field> fields = dbf_descriptors();
     if (fields.empty()) return 0;
     char name[13];
     if (!ask_export_name("dBASE File Name:", ".dbf", 164, name)) return 0;
     bool memo = false;
-    for (const dbf_out& f : fields) memo = memo || f.type == 'M';
+    for (const dbf_field& f : fields) memo = memo || f.type == 'M';
     if (memo) {
         char dbt[13];
         copy_max(dbt, name, 12);
@@ -130,7 +97,7 @@ int export_dbf() {
         for (int i = 0; i < w; ++i) v = v * 10 + (stamp[at + i] - '0');
         return v;
     };
-    const std::string bytes = dbf_file_bytes(fields, num(0, 4), num(4, 2), num(6, 2));
+    const std::string bytes = dbf_table_bytes(fields, num(0, 4), num(4, 2), num(6, 2));
     if (save_whole_file(dir_file(name, DIR_RECORDS), bytes) != 0) {
         report_error("Export file %s could not be written", name);
         return 0;

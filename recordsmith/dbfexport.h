@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "fieldsmith/elements/dbf.h"
+
 namespace korva {
 
-// One field descriptor as exported.
-struct dbf_out {
-    char name[11];  // upper case, NUL-padded
-    char type;      // 'C', 'N', 'D', 'M'
-    uint8_t len;
-    uint8_t dec;
-};
-
-// The descriptors of the field list (slot 1): live plain fields in list order.
-std::vector<dbf_out> dbf_descriptors();
-// The whole .dbf file for the descriptors and the date (year as 1900 + the stored byte).
-std::string dbf_file_bytes(const std::vector<dbf_out>& fields, int year, int month, int day);
+// The descriptors of the field list (slot 1): live plain fields in list order, each name in
+// upper case and the type one of 'C', 'N', 'D' and 'M'. The file is dbf_table_bytes (dbf.h).
+std::vector<dbf_field> dbf_descriptors();
 // The empty memo file.
 std::string dbt_file_bytes();
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fieldsmith/elements/dbf.h"
 #include "fieldsmith/elements/ellist.h"
 #include "fieldsmith/elements/eltstate.h"
 #include "fieldsmith/elements/import.h"

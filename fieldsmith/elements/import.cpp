@@ -41,10 +41,10 @@ namespace {
 constexpr int NAME_W = 10, DESC_W = 30, LEN_W = 3, MASK_W = 80;
 
 int mode_choice = 0;
-// The list record of the name being imported (element program), for the dialog's renames.
-fldrec* found_rec = nullptr;
-// Set when the dialog's answer leaves the existing element as it is.
-bool ignored = false;
+
+// The description mark of elements taken from a dBASE table: such an element is the same as one
+// read again from a table whatever its description says, and its description names the tables.
+constexpr const char* DBF_MARK = "DBF";
 
 const char* const patterns[] = {"*.dbf", "*.tpl", "*.elt", "*.asc", "", "*.db"};
 
@@ -82,8 +82,12 @@ bool c_identifier(const char* s) {
     return true;
 }
 
-int skip(const fldrec* r, const char* why) {
-    report_error("Element %s from %s is skipped:\n%s", r->name, import_path, why);
+// Whether the entry being read is reported now: the table program reads an entry again when it
+// imports the file into the element file, and a skipped entry is reported once.
+bool first_report() { return isrc.reported.insert(isrc.at).second; }
+
+int skip(const fldrec* r, const char* source, const char* why) {
+    if (first_report()) report_error("Element %s from %s is skipped:\n%s", r->name, source, why);
     return 0;
 }
 
@@ -151,6 +155,7 @@ int choose_import(int help, char* name, char* path) {
     }
     lower_str(name);
     std::snprintf(path, 13, "%s%s", name, import_pattern + 1);
+    isrc.reported.clear();
     return 1;
 }
 
@@ -271,37 +276,30 @@ void import_elems(int count, elem_reader reader, elem_post post) {
                 continue;
             }
         }
-        found_rec = fld_find(rec->name);
-        int action = 1;
-        ignored = false;
-        if (found_rec) {
-            fld_copy(scratch, found_rec);
-            action = dup_dialog(rec, scratch, import_path);
+        fldrec* listed = fld_find(rec->name);
+        import_action action = IMPORT_ADD;
+        if (listed) {
+            fld_copy(scratch, listed);
+            action = dup_dialog(rec, scratch, listed, import_path);
         }
-        if (action == -1) {
+        if (action == IMPORT_ABORT) {
             fld_free(rec);
             break;
         }
         // Ignore leaves the existing element unchanged: the post function must not touch it.
-        if (ignored) {
+        if (action == IMPORT_IGNORE) {
             fld_free(rec);
             continue;
         }
-        if (post) {
-            if (action == -2) action = 0;
-            post(rec, scratch, action);
-            if (std::strstr(rec->desc, "DBF") && std::strcmp(rec->desc, scratch->desc) == 0)
-                action = -2;
-        }
-        if (action == 0 || action == 1) {
+        if (post) action = post(rec, scratch, action == IMPORT_SAME ? IMPORT_UPDATE : action);
+        if (action == IMPORT_UPDATE || action == IMPORT_ADD) {
             if (table_program)
                 el_put(rec, action);
             else
-                list_put(rec, action, found_rec);
+                list_put(rec, action, listed);
         }
         fld_free(rec);
     }
-    found_rec = nullptr;
     fld_free(scratch);
 }
 
@@ -309,7 +307,7 @@ int same_elem(const fldrec* a, const fldrec* b) {
     if (a->type != b->type || std::strncmp(a->mask, b->mask, MASK_W) != 0 ||
         std::strncmp(a->lentext, b->lentext, LEN_W) != 0)
         return 0;
-    return std::strncmp(a->desc, b->desc, DESC_W) == 0 || std::strstr(b->desc, "DBF") != nullptr;
+    return std::strncmp(a->desc, b->desc, DESC_W) == 0 || std::strstr(b->desc, DBF_MARK) != nullptr;
 }
 
 void show_elem(const fldrec* r) {
@@ -345,10 +343,10 @@ int ask_include(fldrec* rec, const char* source) {
     return r == 1;
 }
 
-int dup_dialog(fldrec* rec, fldrec* existing, const char* source) {
+import_action dup_dialog(fldrec* rec, fldrec* existing, fldrec* listed, const char* source) {
     if (same_elem(rec, existing)) {
         rec->ids[0] = existing->ids[0];
-        return -2;
+        return IMPORT_SAME;
     }
     zone_scope zone;
     uint16_t blank = 0, fresh, old, opt;
@@ -376,19 +374,16 @@ int dup_dialog(fldrec* rec, fldrec* existing, const char* source) {
     } while (choice < 0 && lastkey == K_TAB);
     // Ignore leaves the existing element as it is. A rename left with Esc and Esc on the choice
     // do the same: the new element, with its id 0, must not overwrite the existing one.
-    int result = 0;
-    bool ignore = true;
+    import_action result = IMPORT_IGNORE;
     switch (choice) {
         case 1:
             rec->ids[0] = existing->ids[0];
-            result = 0;
-            ignore = false;
+            result = IMPORT_UPDATE;
             break;
         case 2:
             if (ask_rename(10, "Rename the NEW element: ", 166, rec->name)) {
                 fld_set(rec->name, rename_buf);
-                result = 1;
-                ignore = false;
+                result = IMPORT_ADD;
             }
             break;
         case 3:
@@ -396,26 +391,19 @@ int dup_dialog(fldrec* rec, fldrec* existing, const char* source) {
                 fld_set(existing->name, rename_buf);
                 if (table_program) {
                     el_put(existing, 0);
-                } else if (found_rec) {
-                    fld_set(found_rec->name, rename_buf);
-                    found_rec->changed = '1';
+                } else if (listed) {
+                    fld_set(listed->name, rename_buf);
+                    listed->changed = '1';
                     elt_dirty = 1;
                 }
-                result = 1;
-                ignore = false;
+                result = IMPORT_ADD;
             }
             break;
         case 4:
-            result = -1;
-            ignore = false;
+            result = IMPORT_ABORT;
             break;
         default:
             break;
-    }
-    if (ignore) {
-        fld_copy(rec, existing);
-        result = 0;
-        ignored = true;
     }
     for (int i = 0; i < 4; ++i) delete_w();
     refresh_w();
@@ -438,26 +426,26 @@ void list_put(fldrec* rec, int add, fldrec* into) {
     elt_dirty = 1;
 }
 
-int vet_element(fldrec* r) {
+int vet_element(fldrec* r, const char* source) {
     if (!c_identifier(r->name))
-        return skip(r, "its name is not a C identifier of 1 to 10 characters");
-    char name[NAME_W + 1];
-    copy_max(name, r->name, NAME_W);
-    // The identifier rules give their own message.
-    if (check_ident(name) || check_sqlword(name)) return 0;
-    fld_set(r->name, name);
+        return skip(r, source, "its name is not a C identifier of 1 to 10 characters");
+    lower_str(r->name);
+    if (reserved_ident(r->name))
+        return skip(r, source, "its name is reserved by Korva or the compiler");
+    if (sql_word(r->name)) return skip(r, source, "its name is an SQL reserved word");
     if (!known_type(r->type)) {
         char why[48];
         std::snprintf(why, sizeof why, "its type letter %c is not known", r->type);
-        return skip(r, why);
+        return skip(r, source, why);
     }
     if (std::strlen(r->desc) > DESC_W) r->desc[DESC_W] = 0;
     if (type_class(r->type) == 'A' && r->type != 'E') {
         const long len = lead_num(r->lentext);
         if (std::strlen(r->lentext) > LEN_W || len < 1 || len > 255)
-            return skip(r, "its length is outside 1 to 255");
+            return skip(r, source, "its length is outside 1 to 255");
     }
-    if (std::strlen(r->mask) > MASK_W) return skip(r, "its mask is longer than 80 characters");
+    if (std::strlen(r->mask) > MASK_W)
+        return skip(r, source, "its mask is longer than 80 characters");
     return 1;
 }
 
@@ -477,7 +465,7 @@ int dbf_elem(fldrec* r) {
             r->type = f.dec != 0 ? 'N' : f.len <= 4 ? 'I' : 'L';
             fld_set(r->lentext, type_size(r->type));
             fld_default_mask(r, f.len, f.dec);
-            return vet_element(r) ? 1 : -1;
+            return vet_element(r, import_path) ? 1 : -1;
         case 'C': r->type = 'A'; break;
         case 'D': r->type = 'T'; break;
         case 'L': r->type = 'C'; break;
@@ -492,16 +480,22 @@ int dbf_elem(fldrec* r) {
         fld_set(r->lentext, type_size(r->type));
         fld_set(r->mask, type_mask(r->type));
     }
-    return vet_element(r) ? 1 : -1;
+    return vet_element(r, import_path) ? 1 : -1;
 }
 
-void dbf_post(fldrec* r, fldrec* existing, int action) {
-    std::string d = action == 1 ? "DBF: " : std::string(existing->desc).substr(0, DESC_W);
+// The description names the tables the element was read from. When that leaves the existing
+// element's description as it was, the element is the one already there: nothing is written.
+import_action dbf_post(fldrec* r, const fldrec* existing, import_action action) {
+    const bool add = action == IMPORT_ADD;
+    std::string d = add ? "DBF: " : std::string(existing->desc).substr(0, DESC_W);
     if (d.find(import_name) == std::string::npos && d.size() < 20) {
-        if (action != 1) d += ", ";
+        if (!add) d += ", ";
         d += import_name;
     }
     set_cut(r->desc, d, DESC_W);
+    if (std::strstr(r->desc, DBF_MARK) && std::strcmp(r->desc, existing->desc) == 0)
+        return IMPORT_SAME;
+    return action;
 }
 
 int tpl_elem(fldrec* r) {
@@ -528,19 +522,29 @@ int tpl_elem(fldrec* r) {
         else
             fld_set(r->mask, type_mask(r->type));
     }
-    return vet_element(r) ? 1 : -1;
+    return vet_element(r, import_path) ? 1 : -1;
 }
 
 int asc_elem(fldrec* r) {
     if (isrc.at < 0 || isrc.at >= static_cast<int>(isrc.asc.size())) return 0;
+    const std::string& line = isrc.asc[static_cast<size_t>(isrc.at)];
+    const int number = isrc.at + 1;
+    if (line.size() > ASC_LINE_MAX) {
+        if (first_report())
+            report_error("Line %d of %s is skipped:\nit is longer than %zu characters", number,
+                         import_path, ASC_LINE_MAX);
+        return -1;
+    }
     asc_fields a;
-    if (!parse_asc_line(isrc.asc[static_cast<size_t>(isrc.at)], a)) return 0;
+    if (!parse_asc_line(line, a)) return 0;
     fld_set(r->name, a.name.c_str());
     set_cut(r->desc, a.desc, DESC_W);
     r->type = a.type;
     fld_set(r->lentext, a.lentext.c_str());
     fld_set(r->mask, a.mask.c_str());
-    return vet_element(r) ? 1 : -1;
+    char source[40];
+    std::snprintf(source, sizeof source, "line %d of %s", number, import_path);
+    return vet_element(r, source) ? 1 : -1;
 }
 
 int paradox_elem(fldrec* r) {
@@ -567,7 +571,7 @@ int paradox_elem(fldrec* r) {
         else
             fld_set(r->mask, type_mask(r->type));
     }
-    return vet_element(r) ? 1 : -1;
+    return vet_element(r, import_path) ? 1 : -1;
 }
 
 int elt_elem(fldrec* r) {
@@ -576,7 +580,7 @@ int elt_elem(fldrec* r) {
     fld_copy(r, e);
     fld_free(e);
     r->ids[0] = 0;
-    return vet_element(r) ? 1 : -1;
+    return vet_element(r, import_path) ? 1 : -1;
 }
 
 }  // namespace korva

@@ -7,9 +7,11 @@
 // same chosen file and element builders.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "fieldsmith/elements/dbf.h"
 #include "fieldsmith/elements/readers.h"
 #include "records/fldrec.h"
 
@@ -30,13 +32,27 @@ struct import_source {
     px_table paradox;
     std::vector<std::string> asc;
     int at = 0;
+    // The entries whose skip was reported. The table program reads an entry again when it
+    // imports the file into the element file on the way; the entry is not reported again.
+    std::set<int> reported;
 };
 extern import_source isrc;
 
+// What the import loop does with an element read from the file. ADD and UPDATE are also the add
+// flag of el_put and list_put.
+enum import_action : int {
+    IMPORT_SAME = -2,   // the list holds the same definition: nothing is written
+    IMPORT_ABORT = -1,  // the import ends here
+    IMPORT_UPDATE = 0,  // the element replaces the one of its name, taking its id
+    IMPORT_ADD = 1,     // the element is added as a new one
+    IMPORT_IGNORE = 2,  // the element of that name stays as it is; nothing is written
+};
+
 // A builder fills a fresh element from entry isrc.at: 1 an element, 0 the end, -1 this entry
-// is skipped (its message shown). A post function adjusts an element before it is written.
+// is skipped (its message shown). A post function adjusts an element before it is written
+// (existing: the element of its name, or an empty record) and gives the action to take.
 using elem_reader = int (*)(fldrec* rec);
-using elem_post = void (*)(fldrec* rec, fldrec* existing, int action);
+using elem_post = import_action (*)(fldrec* rec, const fldrec* existing, import_action action);
 
 // Asks the mode, then imports the format (the element file is not saved). 0 when nothing was
 // tried (Esc on the mode question, no file chosen, format 4 or unknown).
@@ -46,7 +62,7 @@ int ask_import_mode();
 // Sets the pattern of the format.
 void set_import_pattern(int format);
 // A file of the import pattern in the records directory: 1 with name and path filled, 0 when
-// cancelled or nothing chosen.
+// cancelled or nothing chosen. A file chosen is a new source: nothing of it is reported yet.
 int choose_import(int help, char* name, char* path);
 
 // Choosing and reading each format: the count of entries, 0 when the file cannot be read or has
@@ -69,8 +85,10 @@ int import_elt();
 // The loop over count entries.
 void import_elems(int count, elem_reader reader, elem_post post);
 int ask_include(fldrec* rec, const char* source);
-// -2 the same definition, -1 abort, 0 update the existing element, 1 add the new one.
-int dup_dialog(fldrec* rec, fldrec* existing, const char* source);
+// The answer for an element whose name the list holds already: existing is a copy of the
+// element of that name, listed the list's own record of it, which "rename Old" renames (the
+// table program writes the renamed element to the element file instead).
+import_action dup_dialog(fldrec* rec, fldrec* existing, fldrec* listed, const char* source);
 int same_elem(const fldrec* rec, const fldrec* existing);
 void show_elem(const fldrec* rec);
 // Appends the element to the current list (add) or copies it over the list's record `into`.
@@ -78,7 +96,7 @@ void list_put(fldrec* rec, int add, fldrec* into);
 
 // The builders of each format.
 int dbf_elem(fldrec* rec);
-void dbf_post(fldrec* rec, fldrec* existing, int action);
+import_action dbf_post(fldrec* rec, const fldrec* existing, import_action action);
 int tpl_elem(fldrec* rec);
 int asc_elem(fldrec* rec);
 int paradox_elem(fldrec* rec);
@@ -90,7 +108,8 @@ std::string paradox_name(const px_field& f);
 // The rules a typed element obeys, applied to an imported one: a name that is a C identifier of
 // at most 10 characters and no reserved or SQL word, a known type letter, for an alphanumeric
 // type a length of 1 to 255, a mask of at most 80 characters; the description is cut to 30.
-// 0 (after a message naming the element and the file) when the element is to be skipped.
-int vet_element(fldrec* rec);
+// 0 when the element is to be skipped, after one message naming the element and its source
+// (the file, or "line 3 of f.asc").
+int vet_element(fldrec* rec, const char* source);
 
 }  // namespace korva

@@ -20,26 +20,6 @@ std::string say(const char* fmt, const char* shown) {
     return buf;
 }
 
-bool fail(std::string& err, const char* fmt, const char* shown) {
-    err = say(fmt, shown);
-    return false;
-}
-
-constexpr const char* NOT_READ = "File %s could not be opened or read";
-constexpr const char* NO_FIELDS = "File %s does not contain any fields";
-constexpr const char* DAMAGED = "File %s is damaged:\nit is shorter than its header says";
-
-// A NUL-terminated text of at most w bytes.
-std::string text_at(const uint8_t* p, size_t w) {
-    size_t k = 0;
-    while (k < w && p[k]) ++k;
-    return std::string(reinterpret_cast<const char*>(p), k);
-}
-
-// The version bytes of the tables whose header and 32-byte field descriptors are dBASE III's:
-// dBASE III with and without memo, dBASE IV and FoxPro 2.
-constexpr uint8_t dbf_versions[] = {0x03, 0x83, 0x04, 0x8B, 0x8E, 0x43, 0x63, 0xCB, 0xF5};
-
 // The function names of an index expression that take a field as their first argument.
 constexpr const char* key_functions[] = {"trim", "ltrim", "rtrim", "str", "val", "dtoc",
                                          "dtos", "upper"};
@@ -68,6 +48,17 @@ int number_of(const std::string& t) {
 
 }  // namespace
 
+bool refuse_file(std::string& err, const char* fmt, const char* shown) {
+    err = say(fmt, shown);
+    return false;
+}
+
+std::string text_of(const uint8_t* p, size_t w) {
+    size_t k = 0;
+    while (k < w && p[k]) ++k;
+    return std::string(reinterpret_cast<const char*>(p), k);
+}
+
 std::string lower_text(std::string s) {
     lower_str(s.data());
     return s;
@@ -77,7 +68,7 @@ bool read_import_file(const char* path, const char* shown, std::vector<uint8_t>&
                       std::string& err, size_t prefix) {
     bytes.clear();
     const int16_t h = dos_open(path, DOS_RDONLY);
-    if (h < 0) return fail(err, NOT_READ, shown);
+    if (h < 0) return refuse_file(err, FILE_NOT_READ, shown);
     const int32_t len = dos_filelength(h);
     bool ok = len >= 0 && (prefix > 0 || static_cast<size_t>(len) <= IMPORT_MAX);
     if (ok) {
@@ -93,64 +84,19 @@ bool read_import_file(const char* path, const char* shown, std::vector<uint8_t>&
     dos_close(h);
     if (!ok) {
         bytes.clear();
-        return fail(err, NOT_READ, shown);
+        return refuse_file(err, FILE_NOT_READ, shown);
     }
     return true;
-}
-
-bool parse_dbf(const uint8_t* p, size_t n, const char* shown, std::vector<dbf_field>& fields,
-               std::string& err) {
-    fields.clear();
-    if (n == 0) return fail(err, NO_FIELDS, shown);
-    bool known = false;
-    for (uint8_t v : dbf_versions) known = known || v == p[0];
-    if (!known) {
-        char what[64];
-        std::snprintf(what, sizeof what, "(its version byte is %02Xh)", p[0]);
-        err = say("File %s is not a dBASE III table\n", shown) + what;
-        return false;
-    }
-    if (n < 32) return fail(err, DAMAGED, shown);
-    const size_t hdrlen = get16(p + 8);
-    if (hdrlen > n) return fail(err, DAMAGED, shown);
-    const size_t count = hdrlen / 32 >= 1 ? hdrlen / 32 - 1 : 0;
-    for (size_t k = 1; k <= count; ++k) {
-        const uint8_t* d = p + 32 * k;
-        if (32 * k + 32 > n) {
-            // The end of the header can be the descriptor area's last byte.
-            if (32 * k < n && d[0] == 0x0D) break;
-            fields.clear();
-            return fail(err, DAMAGED, shown);
-        }
-        // Versions that count more bytes in the header end their descriptors early.
-        if (d[0] == 0x0D) break;
-        dbf_field f{};
-        const std::string name = text_at(d, 10);
-        std::memcpy(f.name, name.data(), name.size());
-        f.type = static_cast<char>(d[11]);
-        f.len = d[16];
-        f.dec = d[17];
-        fields.push_back(f);
-    }
-    if (fields.empty()) return fail(err, NO_FIELDS, shown);
-    return true;
-}
-
-bool read_dbf(const char* path, const char* shown, std::vector<dbf_field>& fields,
-              std::string& err) {
-    std::vector<uint8_t> b;
-    if (!read_import_file(path, shown, b, err, HEADER_MAX)) return false;
-    return parse_dbf(b.data(), b.size(), shown, fields, err);
 }
 
 bool parse_tpl(const uint8_t* p, size_t n, const char* shown, std::vector<tpl_rec>& recs,
                std::string& err) {
     recs.clear();
-    if (n == 0) return fail(err, NO_FIELDS, shown);
-    if (n < TPL_REC) return fail(err, DAMAGED, shown);
+    if (n == 0) return refuse_file(err, FILE_NO_FIELDS, shown);
+    if (n < TPL_REC) return refuse_file(err, FILE_CUT_SHORT, shown);
     const size_t count = get16(p + 4);
-    if (count <= 1) return fail(err, NO_FIELDS, shown);
-    if (count * TPL_REC > n) return fail(err, DAMAGED, shown);
+    if (count <= 1) return refuse_file(err, FILE_NO_FIELDS, shown);
+    if (count * TPL_REC > n) return refuse_file(err, FILE_CUT_SHORT, shown);
     for (size_t k = 1; k < count; ++k) {
         tpl_rec r;
         std::memcpy(r.raw, p + k * TPL_REC, TPL_REC);
@@ -169,17 +115,17 @@ bool parse_paradox(const uint8_t* p, size_t n, const char* shown, px_table& tabl
                    std::string& err) {
     table = px_table{};
     constexpr size_t FIELDS_AT = 88;
-    if (n < 36) return fail(err, n == 0 ? NO_FIELDS : DAMAGED, shown);
+    if (n < 36) return refuse_file(err, n == 0 ? FILE_NO_FIELDS : FILE_CUT_SHORT, shown);
     const size_t count = p[33];
-    if (count == 0) return fail(err, NO_FIELDS, shown);
+    if (count == 0) return refuse_file(err, FILE_NO_FIELDS, shown);
     // Paradox 3.0 and 3.5 keep the field list at 88; later versions have a longer header.
     if (n < 58 || (p[57] != 3 && p[57] != 4))
-        return fail(err, "File %s is not a Paradox 3 table:\nits field list cannot be read", shown);
+        return refuse_file(err, "File %s is not a Paradox 3 table:\nits field list cannot be read", shown);
     if (count > PX_MAX_FIELDS)
-        return fail(err, "File %s has more than 128 fields:\nit cannot be imported", shown);
+        return refuse_file(err, "File %s has more than 128 fields:\nit cannot be imported", shown);
     const size_t hdrsize = get16(p + 2);
     const size_t texts = FIELDS_AT + 6 * count + 4;
-    if (hdrsize > n || texts >= hdrsize) return fail(err, DAMAGED, shown);
+    if (hdrsize > n || texts >= hdrsize) return refuse_file(err, FILE_CUT_SHORT, shown);
     table.keys = p[35];
     for (size_t k = 0; k < count; ++k) {
         px_field f{};
@@ -195,7 +141,7 @@ bool parse_paradox(const uint8_t* p, size_t n, const char* shown, px_table& tabl
         while (pos < hdrsize && p[pos] != 0) ++pos;
         if (pos >= hdrsize) {
             table = px_table{};
-            return fail(err, DAMAGED, shown);
+            return refuse_file(err, FILE_CUT_SHORT, shown);
         }
         last_nul = pos++;
     }
@@ -210,7 +156,7 @@ bool parse_paradox(const uint8_t* p, size_t n, const char* shown, px_table& tabl
         }
         if (at >= end) {
             table = px_table{};
-            return fail(err, DAMAGED, shown);
+            return refuse_file(err, FILE_CUT_SHORT, shown);
         }
         ++at;
     }
@@ -224,7 +170,6 @@ bool read_paradox(const char* path, const char* shown, px_table& table, std::str
 }
 
 std::vector<std::string> split_asc_lines(const uint8_t* p, size_t n) {
-    constexpr size_t LINE_MAX = 149;
     std::vector<std::string> lines;
     std::string cur;
     auto finish = [&]() {
@@ -233,14 +178,10 @@ std::vector<std::string> split_asc_lines(const uint8_t* p, size_t n) {
         cur.clear();
     };
     for (size_t i = 0; i < n && p[i] != 0x1A; ++i) {
-        const char c = static_cast<char>(p[i]);
-        if (c == '\n') {
+        if (p[i] == '\n')
             finish();
-            continue;
-        }
-        // A CR that ends its line does not count against the line's length.
-        if (cur.size() == LINE_MAX && !(c == '\r' && i + 1 < n && p[i + 1] == '\n')) finish();
-        cur += c;
+        else
+            cur += static_cast<char>(p[i]);
     }
     if (!cur.empty()) finish();
     return lines;
@@ -301,9 +242,9 @@ bool parse_asc_line(const std::string& raw, asc_fields& out) {
 bool parse_ndx(const uint8_t* p, size_t n, const char* shown, ndx_key& key, std::string& err) {
     key = ndx_key{};
     if (n < NDX_REC)
-        return fail(err, "Index file %s is damaged:\nit is shorter than an index header", shown);
+        return refuse_file(err, "Index file %s is damaged:\nit is shorter than an index header", shown);
     key.unique = p[23];
-    key.expr = text_at(p + 24, 60);
+    key.expr = text_of(p + 24, 60);
     return true;
 }
 

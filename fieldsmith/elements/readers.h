@@ -1,6 +1,7 @@
-// Readers of the outside files that elements and tables are imported from: the field
-// descriptors of a dBASE table, the records of a template file, the header of a Paradox table,
-// the lines of an ASCII delimited file and the key of a dBASE index. Each reader takes the whole
+// Readers of the outside files that elements and tables are imported from: the records of a
+// template file, the header of a Paradox table, the lines of an ASCII delimited file and the key
+// of a dBASE index (the field descriptors of a dBASE table are dbf.h's, beside their writer),
+// and the file fetch and messages they share. Each reader takes the whole
 // file as bytes, checks every count and length against the file's size before it uses them, and
 // returns false with a message naming the file when the bytes cannot be what they claim; none of
 // them ends the program or shows anything. Turning what they read into elements and fields is
@@ -25,18 +26,14 @@ constexpr size_t HEADER_MAX = 65536 + 32;
 bool read_import_file(const char* path, const char* shown, std::vector<uint8_t>& bytes,
                       std::string& err, size_t prefix = 0);
 
-// dBASE field descriptor: the name (up to 10 characters), type character, length, decimals.
-struct dbf_field {
-    char name[11];
-    char type;
-    uint8_t len;
-    uint8_t dec;
-};
-// Accepts the versions with dBASE III's header and 32-byte descriptors.
-bool parse_dbf(const uint8_t* p, size_t n, const char* shown, std::vector<dbf_field>& fields,
-               std::string& err);
-bool read_dbf(const char* path, const char* shown, std::vector<dbf_field>& fields,
-              std::string& err);
+// The messages of a refused file; %s is the name shown.
+constexpr const char* FILE_NOT_READ = "File %s could not be opened or read";
+constexpr const char* FILE_NO_FIELDS = "File %s does not contain any fields";
+constexpr const char* FILE_CUT_SHORT = "File %s is damaged:\nit is shorter than its header says";
+// Sets err to the message fmt for the file shown and returns false, as a reader refuses.
+bool refuse_file(std::string& err, const char* fmt, const char* shown);
+// A NUL-terminated text of at most w bytes.
+std::string text_of(const uint8_t* p, size_t w);
 
 // Template records of 72 bytes, the header left out.
 constexpr size_t TPL_REC = 72;
@@ -63,9 +60,14 @@ bool parse_paradox(const uint8_t* p, size_t n, const char* shown, px_table& tabl
                    std::string& err);
 bool read_paradox(const char* path, const char* shown, px_table& table, std::string& err);
 
-// ASCII delimited text as DOS reads a text file: the file ends at Ctrl-Z, a line is at most 149
-// characters (a longer one goes on as the next line), its line end (LF, or CR LF) is dropped
-// and a last line without a line end is kept whole.
+// The longest line of an ASCII delimited file that is read as an element (its line end not
+// counted). The export writes at most 138 characters; a longer line is no element of this
+// system's, and is skipped whole.
+constexpr size_t ASC_LINE_MAX = 149;
+
+// ASCII delimited text as DOS reads a text file: the file ends at Ctrl-Z, each line's line end
+// (LF, or CR LF) is dropped and a last line without a line end is kept. One entry per line,
+// whatever its length, so entry i is line i + 1 of the file.
 std::vector<std::string> split_asc_lines(const uint8_t* p, size_t n);
 bool read_asc_lines(const char* path, const char* shown, std::vector<std::string>& lines,
                     std::string& err);

@@ -61,6 +61,9 @@ bool in_table(const char* const (&table)[N], const char* name) {
 
 }  // namespace
 
+bool reserved_ident(const char* name) { return in_table(reserved_idents, name); }
+bool sql_word(const char* name) { return in_table(sql_words, name); }
+
 int check_ident(char* name) {
     if (!name[0]) return 1;
     if (name[0] >= '0' && name[0] <= '9') {
@@ -68,7 +71,7 @@ int check_ident(char* name) {
         return 1;
     }
     lower_str(name);
-    if (in_table(reserved_idents, name)) {
+    if (reserved_ident(name)) {
         report_error("Identifier ^%s^ is reserved\nby Korva or the compiler", name);
         return 1;
     }
@@ -77,7 +80,7 @@ int check_ident(char* name) {
 
 int check_sqlword(char* name) {
     lower_str(name);
-    if (in_table(sql_words, name)) {
+    if (sql_word(name)) {
         report_error("Identifier ^%s^ is an SQL reserved word", name);
         return 1;
     }

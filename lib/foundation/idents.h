@@ -11,4 +11,9 @@ int check_ident(char* name);
 // 0 when the name is not an SQL reserved word; the name is lower-cased in place.
 int check_sqlword(char* name);
 
+// The two word tables alone, for a caller that gives its own message: whether a lower-case name
+// is reserved by the run-time library, DOS or the compiler, or is an SQL reserved word.
+bool reserved_ident(const char* name);
+bool sql_word(const char* name);
+
 }  // namespace korva

@@ -115,7 +115,7 @@ class DbfMapping : public DbfExportTest, public ::testing::WithParamInterface<ma
 TEST_P(DbfMapping, GivesTheDescriptor) {
     const map_case& c = GetParam();
     set_fields({make_field(c.field)});
-    const std::vector<dbf_out> d = dbf_descriptors();
+    const std::vector<dbf_field> d = dbf_descriptors();
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(std::string(d[0].name, 11), std::string(c.name) + std::string(11 - std::strlen(c.name), '\0'));
     EXPECT_EQ(d[0].type, c.type);

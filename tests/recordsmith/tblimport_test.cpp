@@ -30,6 +30,7 @@
 #include "support/casename.h"
 #include "support/dbftools.h"
 #include "support/importfiles.h"
+#include "support/longlines.h"
 #include "support/memscreen.h"
 
 namespace korva {
@@ -275,6 +276,29 @@ TEST_F(TableImportTest, AsciiLinesTakeTheElementsIds) {
     EXPECT_EQ(fields()[0]->ids[0], id_of("qty"));
     EXPECT_EQ(fields()[1]->ids[0], id_of("since"));
 }
+
+// A long line is skipped with one message, though the table import reads the file twice (its
+// fields, and its elements into the element file); no line after it is lost.
+class LongLines : public TableImportTest, public ::testing::WithParamInterface<long_line_case> {};
+
+TEST_P(LongLines, NoLineAfterALongOneIsLost) {
+    const long_line_case& c = GetParam();
+    std::ofstream(rec(long_lines_file), std::ios::binary) << c.text();
+    press_chooser();
+    keys({'Y'});  // the first field not found: the file goes into the element file
+    import_tbl_by(TBL_ASC);
+    EXPECT_EQ(pending_keys(), 0);
+    std::vector<std::string> names;
+    for (fldrec* f : fields()) {
+        names.emplace_back(f->name);
+        EXPECT_GT(f->ids[0], 0) << f->name;
+        EXPECT_EQ(f->ids[0], id_of(f->name)) << f->name;
+    }
+    EXPECT_EQ(names, c.imported);
+    EXPECT_EQ(boxes, c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LongLines, ::testing::ValuesIn(long_line_cases()), long_line_name());
 
 TEST_F(TableImportTest, DamagedFilesAddNothing) {
     write_bytes(rec("bad.dbf"), std::vector<uint8_t>(20, 3));

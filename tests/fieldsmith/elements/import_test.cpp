@@ -14,6 +14,7 @@
 #include "support/casename.h"
 #include "support/dbftools.h"
 #include "support/importfiles.h"
+#include "support/longlines.h"
 
 namespace korva {
 namespace {
@@ -242,16 +243,39 @@ TEST_F(ImportTest, ImportedNamesFollowTheRulesOfTypedNames) {
                "\"9abc\",\"digit first\",\"A\",\"1\",\"\"\n"
                "\"cu-st\",\"dash\",\"A\",\"1\",\"\"\n"
                "\"select\",\"sql word\",\"A\",\"1\",\"\"\n"
+               "\"INT\",\"reserved\",\"A\",\"1\",\"\"\n"
                "\"good\",\"fine\",\"A\",\"5\",\"xxxxx\"\n");
     press({"A", K_ENTER});
     import_by(IMP_ASC);
     EXPECT_EQ(names(), (std::vector<std::string>{"good"}));
-    EXPECT_TRUE(has_message(
-        "Element 9abc from bad.asc is skipped:\nits name is not a C identifier of 1 to 10 characters"));
-    EXPECT_TRUE(has_message(
-        "Element cu-st from bad.asc is skipped:\nits name is not a C identifier of 1 to 10 characters"));
-    EXPECT_EQ(messages.size(), 3u);  // the SQL word's own message
+    // One message for each, naming the line the element came from.
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "Element 9abc from line 1 of bad.asc is skipped:\nits name is not a C "
+                  "identifier of 1 to 10 characters",
+                  "Element cu-st from line 2 of bad.asc is skipped:\nits name is not a C "
+                  "identifier of 1 to 10 characters",
+                  "Element select from line 3 of bad.asc is skipped:\nits name is an SQL "
+                  "reserved word",
+                  "Element int from line 4 of bad.asc is skipped:\nits name is reserved by "
+                  "Korva or the compiler"}));
 }
+
+// A line longer than an element line can be is skipped with one message, and every line after
+// it is read as its own element.
+class LongLines : public ImportTest, public ::testing::WithParamInterface<long_line_case> {};
+
+TEST_P(LongLines, NoLineAfterALongOneIsLost) {
+    const long_line_case& c = GetParam();
+    write_text(long_lines_file, c.text());
+    press({"A", K_ENTER});
+    EXPECT_EQ(import_by(IMP_ASC), 1);
+    EXPECT_EQ(names(), c.imported);
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(pending_keys(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LongLines, ::testing::ValuesIn(long_line_cases()), long_line_name());
 
 TEST_F(ImportTest, DamagedFilesAreRefusedAndTheListStays) {
     add(cust);

@@ -3,6 +3,8 @@
 // as DOS and Linux write them, and index key expressions.
 #include "fieldsmith/elements/readers.h"
 
+#include "fieldsmith/elements/dbf.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +95,29 @@ TEST(DbfReader, AcceptsTheVersionsWithTheSameHeaderAndRefusesOthers) {
     const auto b = dbf_header(2, 0x30);
     EXPECT_FALSE(parse_dbf(b.data(), b.size(), "t.dbf", f, err));
     EXPECT_EQ(err, "File t.dbf is not a dBASE III table\n(its version byte is 30h)");
+}
+
+// The export writes the header through the same layout the import reads: every descriptor comes
+// back as written, a name of 10 characters whole.
+TEST(DbfTable, WhatTheWriterWritesTheReaderReadsBack) {
+    const std::vector<dbf_field> written = {{"CUSTNO", 'N', 5, 0},
+                                            {"ABCDEFGHIJ", 'C', 30, 0},
+                                            {"PRICE", 'N', 10, 2},
+                                            {"NOTES", 'M', 10, 0}};
+    const std::string text = dbf_table_bytes(written, 2026, 12, 27);
+    const auto b = bytes_of(text);
+    ASSERT_EQ(b.size(), 5u * 32 + 2);
+    EXPECT_EQ(b[0], 0x83);
+    std::vector<dbf_field> read;
+    std::string err;
+    ASSERT_TRUE(parse_dbf(b.data(), b.size(), "t.dbf", read, err)) << err;
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_STREQ(read[i].name, written[i].name);
+        EXPECT_EQ(read[i].type, written[i].type) << written[i].name;
+        EXPECT_EQ(read[i].len, written[i].len) << written[i].name;
+        EXPECT_EQ(read[i].dec, written[i].dec) << written[i].name;
+    }
 }
 
 // Each damaged file gives false and a message naming it, and nothing read.
@@ -231,14 +256,18 @@ TEST(AscLines, LinuxAndDosLineEndsAndALastLineWithoutOne) {
     }
 }
 
-TEST(AscLines, ALineOver149CharactersGoesOnAsTheNext) {
-    const std::string text = std::string(160, 'q') + "\r\nnext";
-    const auto b = bytes_of(text);
-    const auto lines = split_asc_lines(b.data(), b.size());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].size(), 149u);
-    EXPECT_EQ(lines[1], std::string(11, 'q'));
-    EXPECT_EQ(lines[2], "next");
+// A line longer than an element line is kept whole as one entry (the import refuses it), so the
+// lines after it keep their numbers.
+TEST(AscLines, EveryLineIsOneEntryWhateverItsLength) {
+    for (const char* end : {"\n", "\r\n"}) {
+        const std::string text = std::string(149, 'p') + end + std::string(400, 'q') + end + "next";
+        const auto b = bytes_of(text);
+        const auto lines = split_asc_lines(b.data(), b.size());
+        ASSERT_EQ(lines.size(), 3u) << (end[0] == '\r' ? "CR LF" : "LF");
+        EXPECT_EQ(lines[0], std::string(149, 'p'));
+        EXPECT_EQ(lines[1], std::string(400, 'q'));
+        EXPECT_EQ(lines[2], "next");
+    }
 }
 
 struct asc_case {
@@ -326,41 +355,136 @@ TEST_P(KeyExpression, GivesItsSegments) {
 
 INSTANTIATE_TEST_SUITE_P(All, KeyExpression, ::testing::ValuesIn(expr_cases));
 
-// Every prefix of a sound file, and each file with every byte flipped in turn, is read without a
-// read past its end (the sanitizers watch) and either refused or read as far as it goes.
-TEST(Readers, CutOrFlippedFilesNeverReadPastTheirEnd) {
-    const std::vector<std::vector<uint8_t>> files = {
-        dbf_header(4), tpl_bytes({{"a", "x", 'A', "5"}, {"b", "y", 'I', "", 2, 0}}),
-        paradox_bytes({{"Cust Number", 1, 25}, {"Qty", 3, 2}}, 1), ndx_bytes(1, "custno")};
-    for (size_t f = 0; f < files.size(); ++f) {
-        auto read_all = [](const std::vector<uint8_t>& b) {
-            std::string err;
+// The damaged-input sweep: every prefix of a sound file, and the file with each byte flipped in
+// turn, given to every reader. Each reader either refuses the bytes (a message naming the file,
+// nothing read) or reads them (no message, at least one entry, every entry inside the bytes); a
+// read past the end is caught by the sanitizers, as the copy holds exactly the bytes given.
+enum class format { dbf, tpl, db, ndx };
+
+struct verdict {
+    bool read = false;
+    std::string err;
+    size_t entries = 0;
+    bool inside = true;  // every entry lies within the bytes
+};
+
+verdict read_as(format f, const std::vector<uint8_t>& b) {
+    verdict v;
+    const size_t n = b.size();
+    switch (f) {
+        case format::dbf: {
             std::vector<dbf_field> d;
-            std::vector<tpl_rec> t;
-            px_table px;
-            ndx_key k;
-            int ok = parse_dbf(b.data(), b.size(), "f", d, err);
-            ok += parse_tpl(b.data(), b.size(), "f", t, err);
-            ok += parse_paradox(b.data(), b.size(), "f", px, err);
-            ok += parse_ndx(b.data(), b.size(), "f", k, err);
-            for (const std::string& line : split_asc_lines(b.data(), b.size())) {
-                asc_fields a;
-                ok += parse_asc_line(line, a);
-            }
-            return ok;
-        };
-        for (size_t n = 0; n <= files[f].size(); ++n) {
-            // A copy of exactly n bytes, so that a read past it is caught.
-            std::vector<uint8_t> cut(files[f].begin(), files[f].begin() + static_cast<long>(n));
-            read_all(cut);
+            v.read = parse_dbf(b.data(), n, "f", d, v.err);
+            v.entries = d.size();
+            v.inside = DBF_REC * (d.size() + 1) <= n;
+            break;
         }
-        for (size_t at = 0; at < files[f].size(); ++at) {
-            std::vector<uint8_t> flipped = files[f];
-            flipped[at] ^= 0xFF;
-            read_all(flipped);
+        case format::tpl: {
+            std::vector<tpl_rec> t;
+            v.read = parse_tpl(b.data(), n, "f", t, v.err);
+            v.entries = t.size();
+            v.inside = TPL_REC * (t.size() + 1) <= n;
+            break;
+        }
+        case format::db: {
+            px_table t;
+            v.read = parse_paradox(b.data(), n, "f", t, v.err);
+            v.entries = t.fields.size();
+            v.inside = !v.read || (t.fields.size() == b[33] && 88 + 2 * t.fields.size() <= n);
+            break;
+        }
+        case format::ndx: {
+            ndx_key k;
+            v.read = parse_ndx(b.data(), n, "f", k, v.err);
+            v.entries = v.read ? 1 : k.expr.size();
+            v.inside = k.expr.size() <= 60 && (!v.read || NDX_REC <= n);
+            break;
+        }
+    }
+    return v;
+}
+
+const format all_formats[] = {format::dbf, format::tpl, format::db, format::ndx};
+
+void expect_refused_or_read(format f, const std::vector<uint8_t>& b, const std::string& what) {
+    const verdict v = read_as(f, b);
+    const std::string as = what + " read as format " + std::to_string(static_cast<int>(f));
+    if (v.read) {
+        EXPECT_EQ(v.err, "") << as;
+        EXPECT_GE(v.entries, 1u) << as;
+        EXPECT_TRUE(v.inside) << as;
+    } else {
+        EXPECT_TRUE(v.err.rfind("File f ", 0) == 0 || v.err.rfind("Index file f ", 0) == 0)
+            << as << ": " << v.err;
+        EXPECT_EQ(v.entries, 0u) << as;
+    }
+}
+
+// The lines of any bytes: none holds a line end, and a line taken as an element has its name and
+// type.
+void expect_lines(const std::vector<uint8_t>& b, const std::string& what) {
+    for (const std::string& line : split_asc_lines(b.data(), b.size())) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << what;
+        asc_fields a;
+        if (parse_asc_line(line, a)) {
+            EXPECT_FALSE(a.name.empty()) << what;
+            EXPECT_NE(a.type, 0) << what;
         }
     }
 }
+
+struct sound_case {
+    const char* what;
+    format f;
+    std::vector<uint8_t> bytes;
+    size_t least;    // the bytes its own reader needs: the header length it states (0: all)
+    size_t entries;  // what its own reader reads from them
+};
+
+const sound_case sound_cases[] = {
+    // The 0x1A after the header is not needed.
+    {"dBASE header of four fields", format::dbf, dbf_header(4), 32 * 5 + 1, 4},
+    {"template of two records", format::tpl,
+     tpl_bytes({{"a", "x", 'A', "5"}, {"b", "y", 'I', "", 2, 0}}), 0, 2},
+    {"Paradox header of two fields", format::db,
+     paradox_bytes({{"Cust Number", 1, 25}, {"Qty", 3, 2}}, 1), 0, 2},
+    {"index header", format::ndx, ndx_bytes(1, "custno"), NDX_REC, 1},
+};
+
+void PrintTo(const sound_case& c, std::ostream* os) { *os << c.what; }
+
+class DamagedInput : public ::testing::TestWithParam<sound_case> {};
+
+TEST_P(DamagedInput, EveryCutIsReadFromItsHeaderLengthOnAndRefusedBefore) {
+    const sound_case& c = GetParam();
+    const size_t least = c.least ? c.least : c.bytes.size();
+    for (size_t n = 0; n <= c.bytes.size(); ++n) {
+        // A copy of exactly n bytes, so that a read past it is caught.
+        const std::vector<uint8_t> cut(c.bytes.begin(), c.bytes.begin() + static_cast<long>(n));
+        const std::string what = std::string(c.what) + " cut to " + std::to_string(n);
+        const verdict own = read_as(c.f, cut);
+        EXPECT_EQ(own.read, n >= least) << what << ": " << own.err;
+        if (own.read) {
+            EXPECT_EQ(own.entries, c.entries) << what;
+        }
+        for (format f : all_formats) expect_refused_or_read(f, cut, what);
+        expect_lines(cut, what);
+    }
+}
+
+TEST_P(DamagedInput, EveryFlippedByteIsRefusedOrRead) {
+    const sound_case& c = GetParam();
+    for (size_t at = 0; at < c.bytes.size(); ++at) {
+        std::vector<uint8_t> flipped = c.bytes;
+        flipped[at] ^= 0xFF;
+        const std::string what =
+            std::string(c.what) + " with byte " + std::to_string(at) + " flipped";
+        for (format f : all_formats) expect_refused_or_read(f, flipped, what);
+        expect_lines(flipped, what);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DamagedInput, ::testing::ValuesIn(sound_cases), by_what());
 
 }  // namespace
 }  // namespace korva
