@@ -14,7 +14,6 @@
 #include "foundation/slist.h"
 #include "foundation/strings.h"
 #include "menus/listview.h"
-#include "menus/menubar.h"
 #include "menus/picklist.h"
 #include "recordsmith/fieldlist.h"
 #include "recordsmith/substr.h"
