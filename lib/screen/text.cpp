@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "screen/frames.h"
 #include "screen/keys.h"
 #include "screen/window.h"
 
@@ -22,6 +23,11 @@ const char* vformat(const char* fmt, va_list ap) {
     return fmtbuf;
 }
 
+// The current window as a surface of cells in one colour.
+auto window_cells(uint8_t colour) {
+    return [colour](int row, int col, uint8_t ch) { put_w(row, col, colour, ch); };
+}
+
 // Writes at most n characters of text from (row, col); returns the number written.
 int write_text(int row, int col, uint8_t colour, int n, const char* text) {
     int i = 0;
@@ -32,15 +38,15 @@ int write_text(int row, int col, uint8_t colour, int n, const char* text) {
 }  // namespace
 
 void hrun_w(int row, int col, uint8_t colour, int n, uint8_t ch) {
-    for (int i = 0; i < n; ++i) put_w(row, col + i, colour, ch);
+    cell_run(window_cells(colour), row, col, 0, 1, n, ch);
 }
 
 void vrun_w(int row, int col, uint8_t colour, int n, uint8_t ch) {
-    for (int i = 0; i < n; ++i) put_w(row + i, col, colour, ch);
+    cell_run(window_cells(colour), row, col, 1, 0, n, ch);
 }
 
 void fill_w(int row, int col, uint8_t colour, int height, int width, uint8_t ch) {
-    for (int i = 0; i < height; ++i) hrun_w(row + i, col, colour, width, ch);
+    cell_fill(window_cells(colour), row, col, height, width, ch);
 }
 
 void clear_w(uint8_t colour, uint8_t ch) {
