@@ -39,6 +39,8 @@ foreach(folder IN LISTS code_folders)
        ${ROOT}/${folder}/*.cc ${ROOT}/${folder}/*.hpp)
 endforeach()
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${globs})
+# The check's own test tree breaks the rules on purpose (tests/cmake).
+list(FILTER files EXCLUDE REGEX "^tests/cmake/layers/")
 
 # The program folder a file belongs to: the longest folder_sees_ entry its path starts with.
 function(program_folder file out)
@@ -109,6 +111,8 @@ foreach(f IN LISTS files)
   endforeach()
 endforeach()
 if(faults)
-  message(FATAL_ERROR "Includes that break the layers:\n${faults}")
+  # One line a fault, as written (an error message would be wrapped).
+  message(NOTICE "Includes that break the layers:\n${faults}")
+  message(FATAL_ERROR "the includes above break the layers")
 endif()
 message(STATUS "the includes of the sources keep to their layers")
