@@ -68,11 +68,13 @@ void key_tab(viewer& v) { v.left += 3; }
 void key_btab(viewer& v) { v.left -= 3; }
 void key_help(viewer&) { show_help(VIEW_HELP); }
 void key_esc(viewer& v) { v.done = true; }
+void key_mouse(viewer& v) { hit_region(nullptr, v.key); }
 
 constexpr key_row<viewer> view_keys[] = {
     {K_UP, key_up},       {K_DOWN, key_down},   {K_PGUP, key_pgup},   {K_PGDN, key_pgdn},
     {K_HOME, key_home},   {K_END, key_end},     {K_RIGHT, key_right}, {K_LEFT, key_left},
     {K_TAB, key_tab},     {K_BTAB, key_btab},   {K_F1, key_help},     {K_ESC, key_esc},
+    {M_PRESS, key_mouse}, {M_RELEASE, key_mouse},
 };
 
 void clamp(viewer& v) {
@@ -171,10 +173,6 @@ void view_file(const char* name, int width) {
         select_w(&handle);
         view_page(v);
         v.key = get_key();
-        if (v.key == M_PRESS || v.key == M_RELEASE) {
-            hit_region(nullptr, v.key);
-            continue;
-        }
         act_on_key(view_keys, v);
     }
     select_w(&handle);
