@@ -138,6 +138,22 @@ const key_row<track_run> track_table[] = {
     {K_DOWN, [](track_run& t) { ++t.dy; }},
 };
 
+// The options of the Choices menu: what each does, whether the menu is closed for it first, and
+// the option offered next (-1: the menu ends).
+enum { CHOICE_RESIZE, CHOICE_MOVE, CHOICE_EDIT, CHOICE_SETUP, CHOICE_SAVE, CHOICES };
+struct popup_choice {
+    void (*act)(hlphdr& h);
+    bool closes;
+    int next;
+};
+const popup_choice popup_choices[CHOICES] = {
+    {resize_help, true, CHOICE_MOVE},
+    {move_help, true, CHOICE_RESIZE},
+    {[](hlphdr&) { invoke_editor(); }, true, -1},
+    {help_setup, false, CHOICE_SAVE},
+    {[](hlphdr&) { write_hdr(&help_rec); }, false, -1},
+};
+
 }  // namespace
 
 void hook_help() { help_fn = prog_help; }
@@ -302,8 +318,7 @@ void popup(hlphdr& h) {
     }
     optinfo opts[] = {{2, 2, "Resize window"}, {3, 2, "Move window  "}, {4, 2, "Edit text    "},
                       {5, 2, "Change setup "}, {6, 2, "Save setup   "}, {1, 2, nullptr}};
-    enum { RESIZE, MOVE, EDIT, SETUP, SAVE };
-    int start = EDIT;
+    int start = CHOICE_EDIT;
     bool open = false;
     for (;;) {
         if (!open) {
@@ -311,30 +326,16 @@ void popup(hlphdr& h) {
             frame_w(0, 1);
             open = true;
         }
-        int c = get_choice(opts, start, 0);
-        if (c == RESIZE || c == MOVE || c == EDIT) {
+        const int c = get_choice(opts, start, 0);
+        if (c < 0 || c >= CHOICES) break;
+        const popup_choice& pc = popup_choices[c];
+        if (pc.closes) {
             delete_w();
             open = false;
-            if (c == RESIZE) {
-                resize_help(h);
-                start = MOVE;
-                continue;
-            }
-            if (c == MOVE) {
-                move_help(h);
-                start = RESIZE;
-                continue;
-            }
-            invoke_editor();
-            break;
         }
-        if (c == SETUP) {
-            help_setup(h);
-            start = SAVE;
-            continue;
-        }
-        if (c == SAVE) write_hdr(&help_rec);
-        break;
+        pc.act(h);
+        if (pc.next < 0) break;
+        start = pc.next;
     }
     if (open) delete_w();
     if (!lock_help(help_msg, 0)) report_error("popup(): free of write lock on index failed");
