@@ -114,7 +114,7 @@ const key_row<view_run> view_table[] = {
 };
 
 // A key while the window is resized or moved: the step of the corner being moved, or the end
-// (Enter, or a release of the pointer). The top left corner stays on the screen.
+// (Enter, or a release of the pointer). A move keeps the top left corner on the screen.
 struct track_run {
     const hlphdr& h;
     int mode;  // 0 resize (the bottom right corner), 1 move (the top left one)
