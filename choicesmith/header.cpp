@@ -297,6 +297,38 @@ int unique_name(const char* name) {
     return 1;
 }
 
+namespace {
+
+// A key of the YES/NO field: the run carries the value, the field's help and its ending keys.
+struct yes_no_run {
+    int key = 0;
+    int value = 0;
+    int help = 0;
+    const std::vector<int>& ends;
+    bool done = false;
+};
+
+void answer(yes_no_run& r, int value) {
+    r.value = value;
+    r.done = true;
+}
+
+void yes_no_end(yes_no_run& r) {
+    for (int e : r.ends) r.done = r.done || e == r.key;
+}
+
+const key_row<yes_no_run> yes_no_table[] = {
+    {'Y', [](yes_no_run& r) { answer(r, 1); }},
+    {'y', [](yes_no_run& r) { answer(r, 1); }},
+    {'N', [](yes_no_run& r) { answer(r, 0); }},
+    {'n', [](yes_no_run& r) { answer(r, 0); }},
+    {' ', [](yes_no_run& r) { r.value = !r.value; }},
+    {K_F1, [](yes_no_run& r) { show_help(static_cast<int16_t>(r.help)); }},
+    {K_ENTER, [](yes_no_run& r) { r.done = true; }},
+};
+
+}  // namespace
+
 int yes_no_field(int row, int col, int colour, int help, int initial, ...) {
     std::vector<int> ends;
     va_list ap;
@@ -304,32 +336,17 @@ int yes_no_field(int row, int col, int colour, int help, int initial, ...) {
     for (int k = va_arg(ap, int); k != 0; k = va_arg(ap, int)) ends.push_back(k);
     va_end(ap);
     const int16_t old_shape = cursor_shape(CURSOR_NORMAL);
-    int value = initial ? 1 : 0;
-    int key = 0;
-    for (bool done = false; !done;) {
-        putpad_w(row, col, static_cast<uint8_t>(colour), 3, value ? "YES" : "NO ");
+    yes_no_run r{0, initial ? 1 : 0, help, ends};
+    while (!r.done) {
+        putpad_w(row, col, static_cast<uint8_t>(colour), 3, r.value ? "YES" : "NO ");
         cursor_w(row, col);
-        key = get_key();
-        if (key == 'Y' || key == 'y') {
-            value = 1;
-            done = true;
-        } else if (key == 'N' || key == 'n') {
-            value = 0;
-            done = true;
-        } else if (key == ' ') {
-            value = !value;
-        } else if (key == K_F1) {
-            show_help(static_cast<int16_t>(help));
-        } else if (key == K_ENTER) {
-            done = true;
-        } else {
-            for (int e : ends) done = done || e == key;
-        }
+        r.key = get_key();
+        act_on_key(yes_no_table, r, yes_no_end);
     }
-    lastkey = key;
-    putpad_w(row, col, static_cast<uint8_t>(colour), 3, value ? "YES" : "NO ");
+    lastkey = r.key;
+    putpad_w(row, col, static_cast<uint8_t>(colour), 3, r.value ? "YES" : "NO ");
     cursor_shape(old_shape);
-    return value;
+    return r.value;
 }
 
 }  // namespace korva

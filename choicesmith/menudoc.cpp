@@ -296,7 +296,7 @@ void act_document() {
     job.help = 36;
     job.busy = "Printing Report. Please Wait ...";
     job.file_busy = "Documenting current menu. Please Wait...";
-    job.write = write_menu_document;
+    job.write = [](void*) { return write_menu_document(); };
     print_dialog(job);
 }
 

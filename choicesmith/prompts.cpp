@@ -237,27 +237,27 @@ void* prompt_editor(int16_t row, void* rec) {
     auto* p = static_cast<prmnode*>(rec);
     const bool fresh = p == nullptr;
     if (fresh) p = prm_new(lst_current);
-    for (int i = 0; i >= 0 && i < PROMPT_STEPS;) {
+    bool dropped = false;  // Esc on the text: the edit is given up
+    const auto step = [&](int i) -> int {
         const int key = prompt_steps[i](row, p);
-        if (i == 0) {
-            if (key == -1) {
-                if (fresh) {
-                    paint_prompt(row, nullptr);
-                    prm_free(p);
-                    list_keys();
-                    return nullptr;
-                }
-                paint_prompt(row, p);
-                break;
-            }
-            advance_next_prompt();
+        if (i > 0) return key;
+        if (key == -1) {
+            dropped = true;
+            return K_ESC;
         }
-        if (key == K_TAB || key == K_UP)
-            --i;
-        else if (key == K_ESC)
-            break;
-        else
-            ++i;
+        advance_next_prompt();
+        return key;
+    };
+    // Tab or Up on the text leaves the editor.
+    run_form(PROMPT_STEPS, step, [](int i) { return i - 1; });
+    if (dropped) {
+        if (fresh) {
+            paint_prompt(row, nullptr);
+            prm_free(p);
+            list_keys();
+            return nullptr;
+        }
+        paint_prompt(row, p);
     }
     list_keys();
     return p;

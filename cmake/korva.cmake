@@ -4,7 +4,7 @@
 #   its own folder: a directory of the build tree holding a link to the folder under its
 #   repository path, so that "fieldsmith/actions.h" resolves from fieldsmith and nothing of
 #   another program does. A program library hands its view on to whoever links it (recordsmith
-#   sees fieldsmith/elements because it links korva_elements).
+#   sees fieldsmith/elements because it links korva_elements). tools/ is built the same way.
 # - tests see lib/, the repository root and tests/ (tests/support).
 
 # The view of the calling folder: <build>/views/<name>/<folder relative to the root> linked to

@@ -16,7 +16,6 @@
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "menus/listview.h"
-#include "menus/menubar.h"
 #include "platform/dosfile.h"
 #include "records/seldialog.h"
 #include "recordsmith/actions.h"

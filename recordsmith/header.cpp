@@ -190,6 +190,39 @@ int step_description() {
     return lastkey;
 }
 
+namespace {
+
+// A key while the element file's name is shown: the run says whether the key ends the step or
+// calls the chooser.
+struct eltname_run {
+    int key;
+    bool ends = false;
+    bool choose = false;
+};
+
+void eltname_end(eltname_run& r) { r.ends = true; }
+
+// A region's own key reaches the queue through hit_region; its answer is only whether a region
+// was hit.
+void eltname_mouse(eltname_run& r) {
+    int16_t value = -1;
+    hit_region(&value, r.key);
+}
+
+const key_row<eltname_run> eltname_table[] = {
+    {M_PRESS, eltname_mouse},
+    {M_RELEASE, eltname_mouse},
+    {K_ESC, eltname_end},
+    {K_TAB, eltname_end},
+    {K_ENTER, eltname_end},
+    {K_UP, eltname_end},
+    {K_DOWN, eltname_end},
+    {K_F1, [](eltname_run&) { show_help(153); }},
+    {K_F2, [](eltname_run& r) { r.choose = true; }},
+};
+
+}  // namespace
+
 int step_element_file() {
     keys_w(K_F1, key_labels[LBL_HELP], K_F2, key_labels[LBL_CHOICES], K_ENTER,
            key_labels[LBL_ACCEPT], K_ESC, key_labels[LBL_EXIT], 0);
@@ -200,21 +233,14 @@ int step_element_file() {
     while (!choose) {
         putpad_w(4, 22, 3, 8, buf);
         cursor_w(4, 22);
-        const int key = get_key();
-        if (key == M_PRESS || key == M_RELEASE) {
-            // A region's own key reaches the queue through hit_region; its answer is only
-            // whether a region was hit.
-            int16_t value = -1;
-            hit_region(&value, key);
-            continue;
-        }
-        if (key == K_ESC || key == K_TAB || key == K_ENTER || key == K_UP || key == K_DOWN) {
+        eltname_run r{get_key()};
+        act_on_key(eltname_table, r);
+        if (r.ends) {
             putpad_w(4, 22, 2, 8, buf);
-            lastkey = key;
-            return key;
+            lastkey = r.key;
+            return r.key;
         }
-        if (key == K_F1) show_help(153);
-        if (key == K_F2) choose = true;
+        choose = r.choose;
     }
     char chosen[16] = "";
     const int got = choose_file(8, 34, 12, dir_file("", DIR_RECORDS), "*.elt", chosen, 153);

@@ -14,7 +14,6 @@
 #include "foundation/slist.h"
 #include "foundation/strings.h"
 #include "menus/listview.h"
-#include "menus/menubar.h"
 #include "menus/picklist.h"
 #include "recordsmith/fieldlist.h"
 #include "recordsmith/substr.h"
@@ -169,6 +168,44 @@ void open_keywin(fldrec* key) {
 // --- the segment editor ---
 
 enum class step { wait, pick, remove, set };
+
+// A key while a segment's element name is shown: the next step of the segment's edit, or the
+// end of the edit with the key.
+struct segment_run {
+    int key;
+    step st;
+    bool by_f2, by_f3;
+    char* buf;
+    bool ends = false;
+};
+
+void segment_end(segment_run& r) { r.ends = true; }
+void segment_mouse(segment_run& r) { hit_region(nullptr, r.key); }
+
+const key_row<segment_run> segment_table[] = {
+    {M_PRESS, segment_mouse},
+    {M_RELEASE, segment_mouse},
+    {K_F1, [](segment_run&) { show_help(HELP_SEGMENT); }},
+    {K_ESC, segment_end},
+    {K_TAB, segment_end},
+    {K_ENTER, segment_end},
+    {K_UP, segment_end},
+    {K_DOWN, segment_end},
+    {K_F2, [](segment_run& r) {
+         r.st = step::pick;
+         r.by_f2 = true;
+     }},
+    {K_F3, [](segment_run& r) {
+         r.by_f3 = true;
+         r.st = step::set;
+     }},
+    {K_F6, [](segment_run& r) {
+         if (yes_no(0, "Are you sure you want to\nDelete this Key Segment ?")) {
+             r.buf[0] = 0;
+             r.st = step::remove;
+         }
+     }},
+};
 
 // Moves the segments after slot s up by one and redraws the rows from slot s on.
 void close_gap(fldrec* key, int s) {
@@ -466,7 +503,6 @@ int edit_segment(int n, fldrec* key) {
     char buf[NAME_BUF] = {};
     if (key->ids[s]) element_name(key->ids[s], buf);
     step st = step::wait;
-    int k = 0;
     bool by_f2 = false, by_f3 = false;
     for (;;) {
         if (st == step::wait) {
@@ -478,32 +514,15 @@ int edit_segment(int n, fldrec* key) {
             putpad_w(row, NAME_COL, 3, NAME_CELLS, buf);
             cursor_w(row, NAME_COL);
             cursor_shape(CURSOR_NORMAL);
-            k = get_key();
-            switch (k) {
-            case M_PRESS:
-            case M_RELEASE: hit_region(nullptr, k); break;
-            case K_F1: show_help(HELP_SEGMENT); break;
-            case K_ESC:
-            case K_TAB:
-            case K_ENTER:
-            case K_UP:
-            case K_DOWN: cursor_shape(CURSOR_HIDDEN); return segment_result(k, n, buf);
-            case K_F2:
-                st = step::pick;
-                by_f2 = true;
-                break;
-            case K_F3:
-                by_f3 = true;
-                st = step::set;
-                break;
-            case K_F6:
-                if (yes_no(0, "Are you sure you want to\nDelete this Key Segment ?")) {
-                    buf[0] = 0;
-                    st = step::remove;
-                }
-                break;
-            default: break;
+            segment_run r{get_key(), st, by_f2, by_f3, buf};
+            act_on_key(segment_table, r);
+            if (r.ends) {
+                cursor_shape(CURSOR_HIDDEN);
+                return segment_result(r.key, n, buf);
             }
+            st = r.st;
+            by_f2 = r.by_f2;
+            by_f3 = r.by_f3;
             continue;
         }
         if (st == step::pick) {

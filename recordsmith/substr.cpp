@@ -107,38 +107,52 @@ void ruler_show(int start, int len, int length, int extra) {
         put_w(cell_row(p), cell_col(p, extra), COL_SEL, '.');
 }
 
+namespace {
+
+// A key on the ruler: the run carries the cursor and the positions it may take.
+struct ruler_run {
+    int key;
+    int pos, low, last;
+    const ruler_geom& g;
+    int line() const { return pos / RULER_WIDTH; }
+};
+
+void ruler_right(ruler_run& r) { r.pos = r.pos >= r.last ? r.low : r.pos + 1; }
+
+// A click may land before the chosen start while the end is chosen: the cursor stops at the
+// start, so that a segment is never shorter than one character.
+void ruler_click(ruler_run& r) {
+    const int at = clicked_pos(r.key, r.g);
+    if (at >= 0) r.pos = std::clamp(at, r.low, r.last);
+}
+
+const key_row<ruler_run> ruler_table[] = {
+    {' ', ruler_right},
+    {K_RIGHT, ruler_right},
+    {K_LEFT, [](ruler_run& r) { r.pos = r.pos <= r.low ? r.last : r.pos - 1; }},
+    {K_UP, [](ruler_run& r) {
+         if (r.line() > r.low / RULER_WIDTH) r.pos = std::max(r.pos - RULER_WIDTH, r.low);
+     }},
+    {K_DOWN, [](ruler_run& r) {
+         if (r.line() < r.last / RULER_WIDTH) r.pos = std::min(r.pos + RULER_WIDTH, r.last);
+     }},
+    {K_HOME, [](ruler_run& r) { r.pos = r.low; }},
+    {K_END, [](ruler_run& r) { r.pos = r.last; }},
+    {K_F1, [](ruler_run&) { show_help(HELP_RULER); }},
+    {M_PRESS, ruler_click},
+    {M_RELEASE, ruler_click},
+};
+
+}  // namespace
+
 int ruler_key(int* pos, int low, int last, int start, int len, const ruler_geom& g) {
     draw_cursor(*pos, g.extra);
-    int k = get_key();
+    ruler_run r{get_key(), *pos, low, last, g};
     draw_cell(*pos, start, len, g.extra);
-    int p = *pos;
-    int line = p / RULER_WIDTH;
-    switch (k) {
-    case ' ':
-    case K_RIGHT: p = p >= last ? low : p + 1; break;
-    case K_LEFT: p = p <= low ? last : p - 1; break;
-    case K_UP:
-        if (line > low / RULER_WIDTH) p = std::max(p - RULER_WIDTH, low);
-        break;
-    case K_DOWN:
-        if (line < last / RULER_WIDTH) p = std::min(p + RULER_WIDTH, last);
-        break;
-    case K_HOME: p = low; break;
-    case K_END: p = last; break;
-    case K_F1: show_help(HELP_RULER); break;
-    case M_PRESS:
-    case M_RELEASE: {
-        // A click may land before the chosen start while the end is chosen: the cursor stops
-        // at the start, so that a segment is never shorter than one character.
-        int at = clicked_pos(k, g);
-        if (at >= 0) p = std::clamp(at, low, last);
-        break;
-    }
-    default: break;
-    }
-    *pos = p;
+    act_on_key(ruler_table, r);
+    *pos = r.pos;
     draw_cursor(*pos, g.extra);
-    return k;
+    return r.key;
 }
 
 int substring_select(fldrec* key, int slot, const ruler_geom& g) {

@@ -17,6 +17,7 @@
 #include "records/types.h"
 #include "screen/boxes.h"
 #include "screen/choice.h"
+#include "screen/field.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
 #include "screen/mouse.h"
@@ -297,6 +298,16 @@ int el_mask_step(int16_t row, fldrec* r) {
 
 namespace {
 
+using el_step = int (*)(int16_t row, fldrec* r, int is_new);
+constexpr el_step el_steps[] = {
+    el_name_step,
+    [](int16_t row, fldrec* r, int) { return el_desc_step(row, r); },
+    [](int16_t row, fldrec* r, int) { return el_type_step(row, r); },
+    [](int16_t row, fldrec* r, int) { return el_len_step(row, r); },
+    [](int16_t row, fldrec* r, int) { return el_mask_step(row, r); },
+};
+constexpr int EL_STEPS = sizeof el_steps / sizeof el_steps[0];
+
 // The steps of one edit, on the edit's own region level; *edited tells whether the steps ran
 // (an element locked elsewhere is given back untouched).
 void* edit_steps(int16_t row, void* rec, bool* edited) {
@@ -309,26 +320,13 @@ void* edit_steps(int16_t row, void* rec, bool* edited) {
         return r;
     }
     *edited = true;
-    int step = 0;
-    while (step <= 4) {
-        int key = 0;
-        switch (step) {
-            case 0: key = el_name_step(row, r, is_new); break;
-            case 1: key = el_desc_step(row, r); break;
-            case 2: key = el_type_step(row, r); break;
-            case 3: key = el_len_step(row, r); break;
-            default: key = el_mask_step(row, r); break;
-        }
-        if (key == K_TAB || key == K_UP) {
-            step = el_back(step, r);
-        } else if (key == K_ESC) {
-            if (!is_new) break;
-            el_row(row, nullptr);
-            fld_free(r);
-            return nullptr;
-        } else {
-            ++step;
-        }
+    const int key = run_form(
+        EL_STEPS, [&](int i) { return el_steps[i](row, r, is_new); },
+        [&](int i) { return el_back(i, r); });
+    if (key == K_ESC && is_new) {
+        el_row(row, nullptr);
+        fld_free(r);
+        return nullptr;
     }
     if (table_program) el_put(r, is_new);
     return r;

@@ -55,28 +55,103 @@ void track_keys(int label) {
            key_labels[LBL_ACCEPT], K_ESC, key_labels[LBL_EXIT], 0);
 }
 
-// The scrolling keys of the pop-up: each moves help_top or help_hofs within the limits.
-using view_fn = void (*)(const view_limits&);
-struct view_key {
-    int key;
-    view_fn fn;
+// A key of the pop-up's window. The run carries the window's limits, and whether the key
+// changed the view (the message is drawn again only then) or closed it.
+struct view_run {
+    hlphdr& h;
+    view_limits v;
+    int key = 0;
+    bool redraw = false;
+    bool done = false;
 };
-const view_key view_keys_table[] = {
-    {K_ENTER, [](const view_limits& v) { help_top = static_cast<int16_t>(std::min(help_top + 1, v.last_top)); }},
-    {K_DOWN, [](const view_limits& v) { help_top = static_cast<int16_t>(std::min(help_top + 1, v.last_top)); }},
-    {K_UP, [](const view_limits&) { help_top = static_cast<int16_t>(std::max(help_top - 1, 1)); }},
-    {K_PGDN, [](const view_limits& v) {
-         help_top = static_cast<int16_t>(std::min(help_top + v.visible - 1, v.last_top));
+
+void scroll_to(view_run& r, int top) {
+    help_top = static_cast<int16_t>(top);
+    r.redraw = true;
+}
+void view_down(view_run& r) { scroll_to(r, std::min(help_top + 1, r.v.last_top)); }
+
+void view_choices(view_run& r) {
+    popup(r.h);
+    select_w(&help_handle);
+    view_keys();
+    r.v = limits_of(r.h);
+    frame_w(r.h.box_style, static_cast<uint8_t>(r.h.box_colour));
+    r.redraw = true;
+}
+
+void view_mouse(view_run& r) {
+    int16_t ignored = 0;
+    hit_region(&ignored, r.key);
+}
+
+const key_row<view_run> view_table[] = {
+    {K_ENTER, view_down},
+    {K_DOWN, view_down},
+    {K_UP, [](view_run& r) { scroll_to(r, std::max(help_top - 1, 1)); }},
+    {K_PGDN, [](view_run& r) { scroll_to(r, std::min(help_top + r.v.visible - 1, r.v.last_top)); }},
+    {K_PGUP, [](view_run& r) { scroll_to(r, std::max(help_top - (r.v.visible - 1), 1)); }},
+    {K_HOME, [](view_run& r) {
+         help_hofs = 0;
+         scroll_to(r, 1);
      }},
-    {K_PGUP, [](const view_limits& v) { help_top = static_cast<int16_t>(std::max(help_top - (v.visible - 1), 1)); }},
-    {K_HOME, [](const view_limits&) { help_top = 1, help_hofs = 0; }},
-    {K_END, [](const view_limits& v) { help_top = static_cast<int16_t>(v.last_top), help_hofs = 0; }},
-    {K_LEFT, [](const view_limits&) {
+    {K_END, [](view_run& r) {
+         help_hofs = 0;
+         scroll_to(r, r.v.last_top);
+     }},
+    {K_LEFT, [](view_run& r) {
          if (help_hofs > 0) --help_hofs;
+         r.redraw = true;
      }},
-    {K_RIGHT, [](const view_limits& v) {
-         if (help_hofs < v.max_offset) ++help_hofs;
+    {K_RIGHT, [](view_run& r) {
+         if (help_hofs < r.v.max_offset) ++help_hofs;
+         r.redraw = true;
      }},
+    {K_F2, view_choices},
+    {K_ESC, [](view_run& r) { r.done = true; }},
+    {M_PRESS, view_mouse},
+    {M_RELEASE, view_mouse},
+};
+
+// A key while the window is resized or moved: the step of the corner being moved, or the end
+// (Enter, or a release of the pointer). A move keeps the top left corner on the screen.
+struct track_run {
+    const hlphdr& h;
+    int mode;  // 0 resize (the bottom right corner), 1 move (the top left one)
+    int key;
+    int dx = 0, dy = 0;
+    bool ended = false;
+};
+
+void track_end(track_run& t) { t.ended = true; }
+
+const key_row<track_run> track_table[] = {
+    {K_ENTER, track_end},
+    {M_RELEASE, track_end},
+    {K_LEFT, [](track_run& t) {
+         if (t.mode == 0 || t.h.col > 1) --t.dx;
+     }},
+    {K_RIGHT, [](track_run& t) { ++t.dx; }},
+    {K_UP, [](track_run& t) {
+         if (t.mode == 0 || t.h.row > 1) --t.dy;
+     }},
+    {K_DOWN, [](track_run& t) { ++t.dy; }},
+};
+
+// The options of the Choices menu: what each does, whether the menu is closed for it first, and
+// the option offered next (-1: the menu ends).
+enum { CHOICE_RESIZE, CHOICE_MOVE, CHOICE_EDIT, CHOICE_SETUP, CHOICE_SAVE, CHOICES };
+struct popup_choice {
+    void (*act)(hlphdr& h);
+    bool closes;
+    int next;
+};
+const popup_choice popup_choices[CHOICES] = {
+    {resize_help, true, CHOICE_MOVE},
+    {move_help, true, CHOICE_RESIZE},
+    {[](hlphdr&) { invoke_editor(); }, true, -1},
+    {help_setup, false, CHOICE_SAVE},
+    {[](hlphdr&) { write_hdr(&help_rec); }, false, -1},
 };
 
 }  // namespace
@@ -215,41 +290,23 @@ void draw_help(int first) {
 
 void help_view(hlphdr& h) {
     open_help_w(h);
-    view_limits v = limits_of(h);
+    view_run r{h, limits_of(h)};
     help_top = 1;
     help_hofs = 0;
     zone_scope zone;
     view_keys();
     draw_help(help_top);
     for (;;) {
-        int k = get_key();
-        if (k == K_ESC) {
+        r.key = get_key();
+        r.redraw = false;
+        act_on_key(view_table, r);
+        if (r.done) {
             select_w(&help_handle);
             delete_w();
             return;
         }
-        if (k == M_PRESS || k == M_RELEASE) {
-            int16_t ignored = 0;
-            hit_region(&ignored, k);
-            continue;
-        }
-        bool handled = false;
-        if (k == K_F2) {
-            popup(h);
-            select_w(&help_handle);
-            view_keys();
-            v = limits_of(h);
-            frame_w(h.box_style, static_cast<uint8_t>(h.box_colour));
-            handled = true;
-        } else {
-            for (const view_key& vk : view_keys_table)
-                if (vk.key == k) {
-                    vk.fn(v);
-                    handled = true;
-                }
-        }
-        if (!handled) continue;
-        if (help_top == v.last_top) help_end_flag = 1;
+        if (!r.redraw) continue;
+        if (help_top == r.v.last_top) help_end_flag = 1;
         draw_help(help_top);
     }
 }
@@ -261,8 +318,7 @@ void popup(hlphdr& h) {
     }
     optinfo opts[] = {{2, 2, "Resize window"}, {3, 2, "Move window  "}, {4, 2, "Edit text    "},
                       {5, 2, "Change setup "}, {6, 2, "Save setup   "}, {1, 2, nullptr}};
-    enum { RESIZE, MOVE, EDIT, SETUP, SAVE };
-    int start = EDIT;
+    int start = CHOICE_EDIT;
     bool open = false;
     for (;;) {
         if (!open) {
@@ -270,30 +326,16 @@ void popup(hlphdr& h) {
             frame_w(0, 1);
             open = true;
         }
-        int c = get_choice(opts, start, 0);
-        if (c == RESIZE || c == MOVE || c == EDIT) {
+        const int c = get_choice(opts, start, 0);
+        if (c < 0 || c >= CHOICES) break;
+        const popup_choice& pc = popup_choices[c];
+        if (pc.closes) {
             delete_w();
             open = false;
-            if (c == RESIZE) {
-                resize_help(h);
-                start = MOVE;
-                continue;
-            }
-            if (c == MOVE) {
-                move_help(h);
-                start = RESIZE;
-                continue;
-            }
-            invoke_editor();
-            break;
         }
-        if (c == SETUP) {
-            help_setup(h);
-            start = SAVE;
-            continue;
-        }
-        if (c == SAVE) write_hdr(&help_rec);
-        break;
+        pc.act(h);
+        if (pc.next < 0) break;
+        start = pc.next;
     }
     if (open) delete_w();
     if (!lock_help(help_msg, 0)) report_error("popup(): free of write lock on index failed");
@@ -331,20 +373,11 @@ int track_help(hlphdr& h, int* key, int* dx, int* dy, int mode) {
         if (mode == 0) set_mouse(h.col + h.width - 1, h.row + h.height - 1);
         else set_mouse(h.col, h.row);
     }
-    switch (k) {
-        case K_ENTER:
-        case M_RELEASE: return 0;
-        case K_LEFT:
-            if (mode == 0 || h.col > 1) --*dx;
-            break;
-        case K_RIGHT: ++*dx; break;
-        case K_UP:
-            if (mode == 0 || h.row > 1) --*dy;
-            break;
-        case K_DOWN: ++*dy; break;
-        default: break;
-    }
-    return 1;
+    track_run t{h, mode, k};
+    act_on_key(track_table, t);
+    *dx = t.dx;
+    *dy = t.dy;
+    return t.ended ? 0 : 1;
 }
 
 void resize_help(hlphdr& h) {
@@ -450,6 +483,43 @@ const setup_option setup_options[] = {
 constexpr int SETUP_OPTIONS = sizeof setup_options / sizeof setup_options[0];
 constexpr int SETUP_TAB = SETUP_OPTIONS - 1;
 
+// A key of the setup window: the run carries the option that is current.
+struct setup_run {
+    hlphdr& h;
+    int key = 0;
+    int cur = 0;
+    bool done = false;
+};
+
+void setup_next(setup_run& r) { r.cur = (r.cur + 1) % SETUP_OPTIONS; }
+
+// A hot letter makes its option current.
+void setup_hot(setup_run& r) {
+    const int k = r.key;
+    for (int i = 0; i < SETUP_OPTIONS; ++i) {
+        int off = 0;
+        int hot = hot_letter(setup_options[i].label, &off);
+        if (k < 256 && (k == hot || (k >= 'a' && k <= 'z' && k - 32 == hot))) r.cur = i;
+    }
+}
+
+const key_row<setup_run> setup_table[] = {
+    {K_ESC, [](setup_run& r) { r.done = true; }},
+    {K_ENTER, setup_next},
+    {K_DOWN, setup_next},
+    {K_UP, [](setup_run& r) { r.cur = (r.cur + SETUP_OPTIONS - 1) % SETUP_OPTIONS; }},
+    {K_HOME, [](setup_run& r) { r.cur = 0; }},
+    {K_END, [](setup_run& r) { r.cur = SETUP_TAB; }},
+    {' ', [](setup_run& r) { setup_options[r.cur].change(r.h); }},
+    {M_RELEASE, [](setup_run& r) {
+         int16_t v = -1;
+         if (hit_region(&v, r.key) && v >= 0 && v < SETUP_OPTIONS) {
+             if (v == r.cur) push_key(' ');
+             r.cur = v;
+         }
+     }},
+};
+
 }  // namespace
 
 void help_setup(hlphdr& h) {
@@ -470,38 +540,13 @@ void help_setup(hlphdr& h) {
            key_labels[LBL_EXIT], 0);
     sample_box(h);
     sample_text(h);
-    int cur = 0;
-    for (;;) {
+    setup_run r{h};
+    while (!r.done) {
         for (int i = 0; i < SETUP_OPTIONS; ++i)
-            puts_w(setup_options[i].row, 3, i == cur ? 2 : 1, setup_options[i].label);
-        sample_tab(h, cur == SETUP_TAB ? 2 : 1);
-        int k = get_key();
-        if (k == K_ESC) break;
-        switch (k) {
-            case K_ENTER:
-            case K_DOWN: cur = (cur + 1) % SETUP_OPTIONS; break;
-            case K_UP: cur = (cur + SETUP_OPTIONS - 1) % SETUP_OPTIONS; break;
-            case K_HOME: cur = 0; break;
-            case K_END: cur = SETUP_TAB; break;
-            case ' ': setup_options[cur].change(h); break;
-            case M_RELEASE: {
-                int16_t v = -1;
-                if (hit_region(&v, k) && v >= 0 && v < SETUP_OPTIONS) {
-                    if (v == cur) push_key(' ');
-                    cur = v;
-                }
-                break;
-            }
-            default: {
-                // A hot letter makes its option current.
-                for (int i = 0; i < SETUP_OPTIONS; ++i) {
-                    int off = 0;
-                    int hot = hot_letter(setup_options[i].label, &off);
-                    if (k < 256 && (k == hot || (k >= 'a' && k <= 'z' && k - 32 == hot))) cur = i;
-                }
-                break;
-            }
-        }
+            puts_w(setup_options[i].row, 3, i == r.cur ? 2 : 1, setup_options[i].label);
+        sample_tab(h, r.cur == SETUP_TAB ? 2 : 1);
+        r.key = get_key();
+        act_on_key(setup_table, r, setup_hot);
     }
     delete_w();
     frame_style = keep_style;

@@ -11,7 +11,6 @@
 #include "foundation/paths.h"
 #include "foundation/slist.h"
 #include "foundation/strings.h"
-#include "menus/menubar.h"
 #include "menus/picklist.h"
 #include "platform/dosfile.h"
 #include "screen/boxes.h"

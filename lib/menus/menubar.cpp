@@ -287,12 +287,6 @@ void run_menus() {
     bar_menu(run_bar, 0, 0);
 }
 
-void remove_w(uint16_t* handle) {
-    if (!handle) return;
-    if (select_w(handle)) delete_w();
-    *handle = 0;
-}
-
 namespace {
 
 int hot_of(const char* label) {

@@ -102,10 +102,6 @@ void run_menus();
 void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first);
 int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16_t from_bar);
 
-// Deletes the window owned by the handle variable and zeroes the variable; nothing when the
-// window cannot be selected.
-void remove_w(uint16_t* handle);
-
 // Number of items of a menu (before its terminator); 0 for null.
 int menu_count(const menuitem* items);
 

@@ -14,6 +14,7 @@
 #include "print/prtcap.h"
 #include "print/pspage.h"
 #include "print/textpage.h"
+#include "screen/frames.h"
 
 namespace korva {
 
@@ -99,43 +100,45 @@ void putc_p(int row, int col, uint16_t attr, uint8_t ch) {
     pagebuf.attrs[i] = attr;
 }
 
+namespace {
+
+// The page as a surface of cells with one attribute word.
+auto page_cells(uint16_t attr) {
+    return [attr](int row, int col, uint8_t ch) { putc_p(row, col, attr, ch); };
+}
+
+// The parts of the current box style.
+box_parts page_parts() {
+    return {box_char(PART_TOP_LFT), box_char(PART_TOP_RT), box_char(PART_BOT_LFT),
+            box_char(PART_BOT_RT),  box_char(PART_HORIZ),  box_char(PART_VERT),
+            box_char(PART_LFT_TEE), box_char(PART_RT_TEE), box_char(PART_TOP_TEE),
+            box_char(PART_BOT_TEE)};
+}
+
+}  // namespace
+
 void hrun_p(int row, int col, uint16_t attr, int count, uint8_t ch) {
-    for (int i = 0; i < count; ++i) putc_p(row, col + i, attr, ch);
+    cell_run(page_cells(attr), row, col, 0, 1, count, ch);
 }
 
 void vrun_p(int row, int col, uint16_t attr, int count, uint8_t ch) {
-    for (int i = 0; i < count; ++i) putc_p(row + i, col, attr, ch);
+    cell_run(page_cells(attr), row, col, 1, 0, count, ch);
 }
 
 void fill_p(int row, int col, uint16_t attr, int height, int width, uint8_t ch) {
-    for (int r = 0; r < height; ++r) hrun_p(row + r, col, attr, width, ch);
+    cell_fill(page_cells(attr), row, col, height, width, ch);
 }
 
 void box_p(int row, int col, uint16_t attr, int height, int width) {
-    attr |= P_BOX;
-    int bottom = row + height - 1, right = col + width - 1;
-    putc_p(row, col, attr, box_char(PART_TOP_LFT));
-    hrun_p(row, col + 1, attr, width - 2, box_char(PART_HORIZ));
-    putc_p(row, right, attr, box_char(PART_TOP_RT));
-    putc_p(bottom, col, attr, box_char(PART_BOT_LFT));
-    hrun_p(bottom, col + 1, attr, width - 2, box_char(PART_HORIZ));
-    putc_p(bottom, right, attr, box_char(PART_BOT_RT));
-    vrun_p(row + 1, col, attr, height - 2, box_char(PART_VERT));
-    vrun_p(row + 1, right, attr, height - 2, box_char(PART_VERT));
+    cell_box(page_cells(attr | P_BOX), page_parts(), row, col, height, width);
 }
 
 void hbar_p(int row, int col, uint16_t attr, int width) {
-    attr |= P_BOX;
-    putc_p(row, col, attr, box_char(PART_LFT_TEE));
-    hrun_p(row, col + 1, attr, width - 2, box_char(PART_HORIZ));
-    putc_p(row, col + width - 1, attr, box_char(PART_RT_TEE));
+    cell_hbar(page_cells(attr | P_BOX), page_parts(), row, col, width);
 }
 
 void vbar_p(int row, int col, uint16_t attr, int height) {
-    attr |= P_BOX;
-    putc_p(row, col, attr, box_char(PART_TOP_TEE));
-    vrun_p(row + 1, col, attr, height - 2, box_char(PART_VERT));
-    putc_p(row + height - 1, col, attr, box_char(PART_BOT_TEE));
+    cell_vbar(page_cells(attr | P_BOX), page_parts(), row, col, height);
 }
 
 int putn_p(int row, int col, uint16_t attr, int n, const char* text) {

@@ -9,8 +9,6 @@
 #include "foundation/lists.h"
 #include "foundation/memory.h"
 #include "foundation/numpic.h"
-#include "menus/menubar.h"
-#include "menus/namechoose.h"
 #include "platform/ports.h"
 #include "print/page.h"
 #include "print/prtcap.h"
@@ -19,6 +17,7 @@
 #include "screen/choice.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
+#include "screen/namechoose.h"
 #include "screen/video.h"
 #include "screen/window.h"
 
@@ -62,7 +61,7 @@ void print_document(const print_job& job) {
     info_box("%s", to_file ? job.file_busy : job.busy);
     if (!open_output()) return;
     page_empty = 1;
-    int whole = job.write();
+    int whole = job.write(job.context);
     int written = finish_output();
     if (to_file && whole && written && yes_no(0, "View Document")) {
         view_file(device_name.c_str(), 80);
@@ -111,21 +110,25 @@ int init_print() {
 
 namespace {
 
-// The report loop's callbacks while print_menu runs.
-cover_fn report_cover = nullptr;
-heading_fn report_heading = nullptr;
-line_fn report_line = nullptr;
-int write_report() { return run_report(report_cover, report_heading, report_line); }
+// The document's callbacks, the context of print_menu's job.
+struct report_document {
+    cover_fn cover;
+    heading_fn heading;
+    line_fn line;
+};
+int write_report(void* context) {
+    const auto* d = static_cast<const report_document*>(context);
+    return run_report(d->cover, d->heading, d->line);
+}
 
 }  // namespace
 
 void print_menu(cover_fn cover, heading_fn heading, line_fn line) {
-    report_cover = cover;
-    report_heading = heading;
-    report_line = line;
+    report_document document{cover, heading, line};
     print_job job;
     job.help = DIALOG_HELP;
     job.write = write_report;
+    job.context = &document;
     print_dialog(job);
 }
 

@@ -33,14 +33,16 @@ void print_menu(cover_fn cover, heading_fn heading, line_fn line);
 
 // The same dialog for a document with a writer of its own: where the window goes, its frame
 // style, its help number, the message while it prints (and while it writes to the device
-// "File"), and the writer, called on the open page (1 when the document was written whole).
+// "File"), and the writer, called on the open page with the job's context (1 when the document
+// was written whole).
 struct print_job {
     int row = 3, col = 22;
     int16_t frame = 0;
     int16_t help = 4;
     const char* busy = "Printing Report. Please Wait...";
     const char* file_busy = "Building Report. Please Wait...";
-    int (*write)() = nullptr;
+    int (*write)(void* context) = nullptr;
+    void* context = nullptr;
 };
 void print_dialog(const print_job& job);
 // Loads the printer, opens the device and the page: 1, or 0 after a message.

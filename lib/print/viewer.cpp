@@ -28,6 +28,7 @@ struct viewer {
     int32_t left = 0;
     int width = 80;
     bool done = false;
+    int key = 0;
 
     int32_t count() const { return int32_t(index.size()); }
     int32_t body() const { return scr_rows - 1; }
@@ -67,15 +68,13 @@ void key_tab(viewer& v) { v.left += 3; }
 void key_btab(viewer& v) { v.left -= 3; }
 void key_help(viewer&) { show_help(VIEW_HELP); }
 void key_esc(viewer& v) { v.done = true; }
+void key_mouse(viewer& v) { hit_region(nullptr, v.key); }
 
-struct view_key {
-    int key;
-    void (*act)(viewer&);
-};
-constexpr view_key view_keys[] = {
+constexpr key_row<viewer> view_keys[] = {
     {K_UP, key_up},       {K_DOWN, key_down},   {K_PGUP, key_pgup},   {K_PGDN, key_pgdn},
     {K_HOME, key_home},   {K_END, key_end},     {K_RIGHT, key_right}, {K_LEFT, key_left},
     {K_TAB, key_tab},     {K_BTAB, key_btab},   {K_F1, key_help},     {K_ESC, key_esc},
+    {M_PRESS, key_mouse}, {M_RELEASE, key_mouse},
 };
 
 void clamp(viewer& v) {
@@ -173,13 +172,8 @@ void view_file(const char* name, int width) {
         clamp(v);
         select_w(&handle);
         view_page(v);
-        int k = get_key();
-        if (k == M_PRESS || k == M_RELEASE) {
-            hit_region(nullptr, k);
-            continue;
-        }
-        for (const auto& vk : view_keys)
-            if (vk.key == k) vk.act(v);
+        v.key = get_key();
+        act_on_key(view_keys, v);
     }
     select_w(&handle);
     delete_w();

@@ -498,18 +498,7 @@ int get_field(inpfld* f, ...) {
 }
 
 int run_steps(int n, const step_fn* steps) {
-    int key = 0;
-    for (int i = 0; i < n;) {
-        key = steps[i]();
-        if (key == K_TAB || key == K_UP) {
-            if (i > 0) --i;
-        } else if (key == K_ESC) {
-            return K_ESC;
-        } else {
-            ++i;
-        }
-    }
-    return key;
+    return run_form(n, [steps](int i) { return steps[i](); }, step_before);
 }
 
 }  // namespace korva

@@ -1,11 +1,13 @@
 // Form fields and the prompt-sequence driver: the inpfld record that ties a value buffer to a
 // place in the current window, a picture mask, a help number and the caller's functions;
 // get_field (entry, check, restore on Esc, post), the default editor edit_field (insert and
-// overtype, right-to-left numeric entry, mouse positioning, leaving when full) and run_steps.
+// overtype, right-to-left numeric entry, mouse positioning, leaving when full) and the
+// prompt-sequence driver run_form.
 // What a mask position takes and how a value is shown belong to picture.h.
 #pragma once
 #include <cstdint>
 
+#include "screen/keys.h"
 #include "screen/picture.h"
 
 namespace korva {
@@ -46,9 +48,27 @@ int get_field(inpfld* f, ...);
 // The default editor: returns the key that ends the edit.
 int edit_field(inpfld* f);
 
+// The prompt-sequence driver: runs steps 0..n-1 as a form, step(i) running step i over whatever
+// the form's steps share and answering the key that ended it. K_ESC ends the form with K_ESC;
+// K_TAB and K_UP go back to step back(i), and a step below 0 ends the form; any other key goes
+// on to the next step. Returns the last key.
+template <typename Step, typename Back>
+int run_form(int n, Step&& step, Back&& back) {
+    int key = 0;
+    for (int i = 0; i >= 0 && i < n;) {
+        key = step(i);
+        if (key == K_ESC) return K_ESC;
+        i = key == K_TAB || key == K_UP ? back(i) : i + 1;
+    }
+    return key;
+}
+
+// The back rule of most forms: the step before, the first staying where it is.
+inline int step_before(int i) { return i > 0 ? i - 1 : 0; }
+
+// A form whose steps keep what they share in the program's own records: run_form with
+// step_before.
 using step_fn = int (*)();
-// Runs n steps as a form: K_TAB and K_UP go back one step, K_ESC ends with K_ESC, any other key
-// goes on. Returns the last key.
 int run_steps(int n, const step_fn* steps);
 
 }  // namespace korva

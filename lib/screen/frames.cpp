@@ -32,25 +32,26 @@ uint8_t frame_char(uint8_t index) {
 
 namespace {
 
-uint8_t part(int k) {
-    int style = frame_style >= 0 && frame_style < FRAME_STYLES ? frame_style : 0;
-    return static_cast<uint8_t>(style * FRAME_PARTS + k);
+// The parts of the current style, as the index bytes of its frame cells.
+box_parts frame_parts() {
+    const int style = frame_style >= 0 && frame_style < FRAME_STYLES ? frame_style : 0;
+    auto part = [style](int k) { return static_cast<uint8_t>(style * FRAME_PARTS + k); };
+    return {part(BOX_TOP_LFT), part(BOX_TOP_RT), part(BOX_BOT_LFT), part(BOX_BOT_RT),
+            part(BOX_HORIZ),   part(BOX_VERT),   part(BOX_LFT_TEE), part(BOX_RT_TEE),
+            part(BOX_TOP_TEE), part(BOX_BOT_TEE)};
+}
+
+// The current window as a surface of frame cells in one colour.
+auto frame_cells(uint8_t colour) {
+    const uint8_t a = colour | A_FRAME;
+    return [a](int row, int col, uint8_t ch) { put_w(row, col, a, ch); };
 }
 
 }  // namespace
 
 void box_w(int row, int col, uint8_t colour, int height, int width) {
     if (!cur_w || cur_w->rows < 2 || cols_of(cur_w) < 2) return;
-    uint8_t a = colour | A_FRAME;
-    int right = col + width - 1, bottom = row + height - 1;
-    put_w(row, col, a, part(BOX_TOP_LFT));
-    hrun_w(row, col + 1, a, width - 2, part(BOX_HORIZ));
-    put_w(row, right, a, part(BOX_TOP_RT));
-    put_w(bottom, col, a, part(BOX_BOT_LFT));
-    hrun_w(bottom, col + 1, a, width - 2, part(BOX_HORIZ));
-    put_w(bottom, right, a, part(BOX_BOT_RT));
-    vrun_w(row + 1, col, a, height - 2, part(BOX_VERT));
-    vrun_w(row + 1, right, a, height - 2, part(BOX_VERT));
+    cell_box(frame_cells(colour), frame_parts(), row, col, height, width);
 }
 
 void frame_w(int style, uint8_t colour) {
@@ -62,17 +63,11 @@ void frame_w(int style, uint8_t colour) {
 }
 
 void hbar_w(int row, int col, uint8_t colour, int width) {
-    uint8_t a = colour | A_FRAME;
-    put_w(row, col, a, part(BOX_LFT_TEE));
-    hrun_w(row, col + 1, a, width - 2, part(BOX_HORIZ));
-    put_w(row, col + width - 1, a, part(BOX_RT_TEE));
+    cell_hbar(frame_cells(colour), frame_parts(), row, col, width);
 }
 
 void vbar_w(int row, int col, uint8_t colour, int height) {
-    uint8_t a = colour | A_FRAME;
-    put_w(row, col, a, part(BOX_TOP_TEE));
-    vrun_w(row + 1, col, a, height - 2, part(BOX_VERT));
-    put_w(row + height - 1, col, a, part(BOX_BOT_TEE));
+    cell_vbar(frame_cells(colour), frame_parts(), row, col, height);
 }
 
 }  // namespace korva

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "screen/frames.h"
 #include "screen/keys.h"
 #include "screen/window.h"
 
@@ -22,6 +23,11 @@ const char* vformat(const char* fmt, va_list ap) {
     return fmtbuf;
 }
 
+// The current window as a surface of cells in one colour.
+auto window_cells(uint8_t colour) {
+    return [colour](int row, int col, uint8_t ch) { put_w(row, col, colour, ch); };
+}
+
 // Writes at most n characters of text from (row, col); returns the number written.
 int write_text(int row, int col, uint8_t colour, int n, const char* text) {
     int i = 0;
@@ -32,15 +38,15 @@ int write_text(int row, int col, uint8_t colour, int n, const char* text) {
 }  // namespace
 
 void hrun_w(int row, int col, uint8_t colour, int n, uint8_t ch) {
-    for (int i = 0; i < n; ++i) put_w(row, col + i, colour, ch);
+    cell_run(window_cells(colour), row, col, 0, 1, n, ch);
 }
 
 void vrun_w(int row, int col, uint8_t colour, int n, uint8_t ch) {
-    for (int i = 0; i < n; ++i) put_w(row + i, col, colour, ch);
+    cell_run(window_cells(colour), row, col, 1, 0, n, ch);
 }
 
 void fill_w(int row, int col, uint8_t colour, int height, int width, uint8_t ch) {
-    for (int i = 0; i < height; ++i) hrun_w(row + i, col, colour, width, ch);
+    cell_fill(window_cells(colour), row, col, height, width, ch);
 }
 
 void clear_w(uint8_t colour, uint8_t ch) {
@@ -92,6 +98,39 @@ int printc_w(int row, int col, uint8_t colour, int width, const char* fmt, ...) 
     return width;
 }
 
+namespace {
+
+// A key of the one-line input: the run carries the line, its room and where it is shown.
+struct line_run {
+    int key;
+    char* line;
+    int len, room, row, col;
+    bool done = false;
+};
+
+const key_row<line_run> line_table[] = {
+    {K_ENTER, [](line_run& r) { r.done = true; }},
+    {K_ESC, [](line_run& r) {
+         r.line[0] = 0;
+         r.done = true;
+     }},
+    {K_BS, [](line_run& r) {
+         if (r.len > 0) {
+             r.line[r.len - 1] = 0;
+             put_w(r.row, r.col + r.len - 1, 1, ' ');
+         }
+     }},
+};
+
+void line_char(line_run& r) {
+    if (r.key >= 32 && r.key <= 126 && r.len < r.room) {
+        r.line[r.len] = static_cast<char>(r.key);
+        r.line[r.len + 1] = 0;
+    }
+}
+
+}  // namespace
+
 char* getline_w(int row, int col, const char* initial) {
     static char line[IMAGE_CELLS + 1];
     int room = cur_w ? cur_w->nrowbytes / 2 - col : 0;
@@ -105,21 +144,9 @@ char* getline_w(int row, int col, const char* initial) {
         puts_w(row, col, 1, line);
         int len = static_cast<int>(strlen(line));
         cursor_w(row, col + len);
-        int k = get_key();
-        if (k == K_ENTER) break;
-        if (k == K_ESC) {
-            line[0] = 0;
-            break;
-        }
-        if (k == K_BS) {
-            if (len > 0) {
-                line[len - 1] = 0;
-                put_w(row, col + len - 1, 1, ' ');
-            }
-        } else if (k >= 32 && k <= 126 && len < room) {
-            line[len] = static_cast<char>(k);
-            line[len + 1] = 0;
-        }
+        line_run r{get_key(), line, len, room, row, col};
+        act_on_key(line_table, r, line_char);
+        if (r.done) break;
     }
     puts_w(row, col, 1, line);
     return line;

@@ -275,6 +275,12 @@ void delete_w() {
     if (!cur_w) fatal("%s(): Out of clean windows", "delete_w");
 }
 
+void remove_w(uint16_t* handle) {
+    if (!handle) return;
+    if (select_w(handle)) delete_w();
+    *handle = 0;
+}
+
 int raise_w(uint16_t* handle) {
     winrec* w = find_w(handle);
     if (!w) return 0;

@@ -45,6 +45,9 @@ winrec* creat_w(int row, int col, int rows, int cols);
 // As creat_w; a non-zero handle word places the window: row0 = high byte, col0 = low byte - 1.
 winrec* hcreat_w(int row, int col, int rows, int cols, uint16_t* handle);
 void delete_w();
+// Deletes the window owned by the handle variable and zeroes the variable; nothing when the
+// window cannot be selected.
+void remove_w(uint16_t* handle);
 int select_w(uint16_t* handle);
 int raise_w(uint16_t* handle);
 winrec* find_w(uint16_t* handle);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -28,22 +27,14 @@
 #include "screen/keys.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "support/casename.h"
 #include "support/memscreen.h"
 #include "support/tempdir.h"
 
 namespace korva::test {
 
-// A case's `what` as a test name: letters and digits, the rest '_'.
-struct case_namer {
-    template <typename Info>
-    std::string operator()(const Info& info) const {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    }
-};
-inline constexpr case_namer case_name{};
+// A case's `what` as a test name.
+inline constexpr by_what case_name{};
 
 inline std::vector<std::string> messages;
 inline void keep_message(const char* text) { messages.emplace_back(text); }

@@ -93,10 +93,8 @@ public:
 
     // Open from the File pull-down that start-up shows: the chooser offers CUST first.
     void open_cust() {
-        s.send("O");
-        ASSERT_TRUE(s.wait_text("CUST")) << s.screen_text();
-        s.send(keys::enter);
-        ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
+        step(s, "O", "CUST");
+        step(s, keys::enter, "cust.elt");
         s.idle();
     }
 
@@ -131,12 +129,9 @@ TEST(Fieldsmith, ASaveBeyondTheFileSizeLimitFailsOnceAndTheProgramGoesOn) {
     project p(five, {}, {"/bin/sh", "-c", "mkdir -p records && ulimit -f 1 && exec fieldsmith"});
     const std::string before = file_bytes(p.records() + "/cust.elt");
     p.open_cust();
-    p.s.send("F");
-    ASSERT_TRUE(p.s.wait_text("Save")) << p.s.screen_text();
-    p.s.send("S");
-    ASSERT_TRUE(p.s.wait_text("Write Fault")) << p.s.screen_text();
-    p.s.send(keys::enter);
-    ASSERT_TRUE(p.s.wait_text("was not saved")) << p.s.screen_text();
+    step(p.s, "F", "Save");
+    step(p.s, "S", "Write Fault");
+    step(p.s, keys::enter, "was not saved");
     EXPECT_TRUE(p.s.wait_text("the file is larger than the system allows")) << p.s.screen_text();
     p.s.send(keys::enter);
     p.s.idle();
@@ -168,11 +163,9 @@ TEST(Fieldsmith, EscClosesTheStartUpPullDownAndTheBarStaysActive) {
     launcher_stub stub;
     session s(fieldsmith_in_project(), 24, 80, {stub.path_entry()});
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-    s.send(keys::esc);
-    s.idle();
+    esc(s);
     EXPECT_EQ(s.screen_text().find("Open ..."), std::string::npos) << s.screen_text();
-    s.send(keys::esc);  // on the bar itself: nothing happens
-    s.idle();
+    esc(s);  // on the bar itself: nothing happens
     EXPECT_EQ(s.wait_exit(0), -1);
     EXPECT_TRUE(s.wait_text("Maintenance")) << s.screen_text();
     s.send("F");
@@ -185,17 +178,13 @@ TEST(Fieldsmith, NewRefusesAReservedWordAndTakesTheNextName) {
     launcher_stub stub;
     session s(fieldsmith_in_project(), 24, 80, {stub.path_entry()});
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-    s.send("N");
-    ASSERT_TRUE(s.wait_text("Element File Name :")) << s.screen_text();
-    s.send("int" + keys::enter);
-    ASSERT_TRUE(s.wait_text("is reserved")) << s.screen_text();
+    step(s, "N", "Element File Name :");
+    step(s, "int" + keys::enter, "is reserved");
     EXPECT_EQ(s.screen_text().find("create it ?"), std::string::npos);
     s.send(keys::enter);
     s.idle();
-    s.send("orders" + keys::enter);
-    ASSERT_TRUE(s.wait_text("create it ?")) << s.screen_text();
-    s.send("Y");
-    ASSERT_TRUE(s.wait_text("orders.elt")) << s.screen_text();
+    step(s, "orders" + keys::enter, "create it ?");
+    step(s, "Y", "orders.elt");
     s.idle();
     EXPECT_TRUE(exists(s.folder() + "/records/orders.elt"));
     EXPECT_FALSE(exists(s.folder() + "/records/int.elt"));
@@ -205,12 +194,9 @@ TEST(Fieldsmith, NewAddSaveAndExitToTheLauncher) {
     launcher_stub stub;
     session s(fieldsmith_in_project(), 24, 80, {stub.path_entry()});
     ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
-    s.send("N");
-    ASSERT_TRUE(s.wait_text("Element File Name :")) << s.screen_text();
-    s.send("cust" + keys::enter);
-    ASSERT_TRUE(s.wait_text("create it ?")) << s.screen_text();
-    s.send("Y");
-    ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
+    step(s, "N", "Element File Name :");
+    step(s, "cust" + keys::enter, "create it ?");
+    step(s, "Y", "cust.elt");
 
     // The bar has moved on to Maintenance: Enter opens the element dialog on the empty list.
     s.send(keys::enter);
@@ -219,15 +205,12 @@ TEST(Fieldsmith, NewAddSaveAndExitToTheLauncher) {
     s.idle();
     s.send(keys::enter);  // the description becomes the name
     s.idle();
-    s.send("N" + keys::enter);
-    ASSERT_TRUE(s.wait_text("z,zzz,zz9.99")) << s.screen_text();
+    step(s, "N" + keys::enter, "z,zzz,zz9.99");
     s.send(keys::enter);
     s.idle();
-    s.send(keys::esc);  // no second element
-    s.idle();
+    esc(s);  // no second element
 
-    s.send("F");
-    ASSERT_TRUE(s.wait_text("Save")) << s.screen_text();
+    step(s, "F", "Save");
     s.send("S");
     s.idle();
 
@@ -243,8 +226,7 @@ TEST(Fieldsmith, NewAddSaveAndExitToTheLauncher) {
 
     s.send("F");
     s.idle();
-    s.send("X");
-    ASSERT_TRUE(s.wait_text("Exit Element Definition ?")) << s.screen_text();
+    step(s, "X", "Exit Element Definition ?");
     s.send("Y");
     int status = s.wait_exit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -264,16 +246,12 @@ TEST(Fieldsmith, SaveAsWritesTheListIntoANewFileNumberedFromOne) {
     ASSERT_TRUE(p.wait_names({"custno", "cname", "qty"})) << p.s.screen_text();
     const std::string before = file_bytes(p.records() + "/cust.elt");
 
-    p.s.send("F");
-    ASSERT_TRUE(p.s.wait_text("save As")) << p.s.screen_text();
-    p.s.send("A");
-    ASSERT_TRUE(p.s.wait_text("Element File Name :  cust")) << p.s.screen_text();
-    p.s.send(keys::enter);  // the name of the file already there
-    ASSERT_TRUE(p.s.wait_text("Element file cust already exists")) << p.s.screen_text();
+    step(p.s, "F", "save As");
+    step(p.s, "A", "Element File Name :  cust");
+    step(p.s, keys::enter, "Element file cust already exists");  // the name of the file already there
     p.s.send(keys::enter);
     p.s.idle();
-    p.s.send("cust2" + keys::enter);
-    ASSERT_TRUE(p.s.wait_text("cust2.elt")) << p.s.screen_text();
+    step(p.s, "cust2" + keys::enter, "cust2.elt");
     p.s.idle();
 
     using id_list = std::vector<std::pair<std::string, int32_t>>;
@@ -287,28 +265,23 @@ TEST(Fieldsmith, CopyRenameAndDeleteActOnTheElementFiles) {
     const std::string cust = p.records() + "/cust.elt";
     const std::string bytes = file_bytes(cust);
 
-    p.s.send("C");
-    ASSERT_TRUE(p.s.wait_text("Copy:")) << p.s.screen_text();
+    step(p.s, "C", "Copy:");
     ASSERT_TRUE(p.s.wait_text("CUST")) << p.s.screen_text();
-    p.s.send(keys::enter);
-    ASSERT_TRUE(p.s.wait_text("Copy:  CUST")) << p.s.screen_text();
+    step(p.s, keys::enter, "Copy:  CUST");
     p.s.send("backup" + keys::enter);
     p.s.idle();
     ASSERT_TRUE(exists(p.records() + "/backup.elt")) << p.s.screen_text();
     EXPECT_EQ(file_bytes(p.records() + "/backup.elt"), bytes);
 
-    p.s.send("R");
-    ASSERT_TRUE(p.s.wait_text("BACKUP")) << p.s.screen_text();
-    p.s.send(keys::enter);  // BACKUP sorts first
-    ASSERT_TRUE(p.s.wait_text("Rename:  BACKUP")) << p.s.screen_text();
+    step(p.s, "R", "BACKUP");
+    step(p.s, keys::enter, "Rename:  BACKUP");  // BACKUP sorts first
     p.s.send("archive" + keys::enter);
     p.s.idle();
     EXPECT_FALSE(exists(p.records() + "/backup.elt"));
     ASSERT_TRUE(exists(p.records() + "/archive.elt")) << p.s.screen_text();
     EXPECT_EQ(file_bytes(p.records() + "/archive.elt"), bytes);
 
-    p.s.send("D");
-    ASSERT_TRUE(p.s.wait_text("ARCHIVE")) << p.s.screen_text();
+    step(p.s, "D", "ARCHIVE");
     p.s.send(" " + keys::enter);  // ARCHIVE marked and accepted
     p.s.idle();
     EXPECT_FALSE(exists(p.records() + "/archive.elt")) << p.s.screen_text();
@@ -326,16 +299,13 @@ TEST(Fieldsmith, LoadsTheElementsOfOneTypeOrOfALengthRange) {
     p.open_cust();
     ASSERT_TRUE(p.wait_names({"custno", "cname", "code", "qty", "notes", "amount"})) << p.s.screen_text();
 
-    p.s.send("L");
-    ASSERT_TRUE(p.s.wait_text("Clear")) << p.s.screen_text();
-    p.s.send("T");
-    ASSERT_TRUE(p.s.wait_text("Value :")) << p.s.screen_text();
+    step(p.s, "L", "Clear");
+    step(p.s, "T", "Value :");
     p.s.send("N" + keys::enter);
     EXPECT_TRUE(p.wait_names({"custno"})) << p.s.screen_text();
 
     // Lengths 5 to 10: the prompt offers "  1" and "254", typed over from the first position.
-    p.s.send("L");
-    ASSERT_TRUE(p.s.wait_text("High :")) << p.s.screen_text();
+    step(p.s, "L", "High :");
     p.s.send("5" + keys::del + keys::del + keys::enter);
     p.s.idle();
     p.s.send("10" + keys::del + keys::enter);
@@ -364,8 +334,7 @@ TEST(Fieldsmith, SortsByNameTypeAndLengthInBothOrders) {
         {"length ascending: a memo counts 1024", "L", "A", {"c1", "b1", "a1", "d1"}},
         {"length descending", "L", "D", {"d1", "a1", "b1", "c1"}},
     };
-    p.s.send("S");
-    ASSERT_TRUE(p.s.wait_text("Element Name│")) << p.s.screen_text();
+    step(p.s, "S", "Element Name│");
     for (const auto& c : sorts) {
         p.s.send(c.item);
         ASSERT_TRUE(p.s.wait_text("Descending")) << c.what << "\n" << p.s.screen_text();
@@ -374,10 +343,8 @@ TEST(Fieldsmith, SortsByNameTypeAndLengthInBothOrders) {
     }
     // Sorting is no change: leaving asks only whether to exit. (Esc and a letter sent together
     // are Alt and the letter.)
-    p.s.send(keys::esc);
-    p.s.idle();
-    p.s.send("F");
-    ASSERT_TRUE(p.s.wait_text("eXit")) << p.s.screen_text();
+    esc(p.s);
+    step(p.s, "F", "eXit");
     p.s.send("X");
     EXPECT_TRUE(p.s.wait_text("Exit Element Definition ?")) << p.s.screen_text();
 }
@@ -386,16 +353,12 @@ TEST(Fieldsmith, ExitWithChangesAsksToSaveCancelStaysYesSavesAndLeaves) {
     project p(three);
     p.open_cust();
     // The bar stands on Maintenance: Enter browses, D marks the first element deleted.
-    p.s.send(keys::enter);
-    ASSERT_TRUE(p.s.wait_text("F6 Del")) << p.s.screen_text();
+    step(p.s, keys::enter, "F6 Del");
     p.s.send("D");
     p.s.idle();
-    p.s.send(keys::esc);
-    p.s.idle();
-    p.s.send("F");
-    ASSERT_TRUE(p.s.wait_text("eXit")) << p.s.screen_text();
-    p.s.send("X");
-    ASSERT_TRUE(p.s.wait_text("Save Changes ?")) << p.s.screen_text();
+    esc(p.s);
+    step(p.s, "F", "eXit");
+    step(p.s, "X", "Save Changes ?");
     EXPECT_TRUE(p.s.wait_text("Yes  No  Cancel")) << p.s.screen_text();
     p.s.send("C");
     p.s.idle();
@@ -403,8 +366,7 @@ TEST(Fieldsmith, ExitWithChangesAsksToSaveCancelStaysYesSavesAndLeaves) {
     EXPECT_EQ(p.s.wait_exit(0), -1);  // still running
     EXPECT_EQ(file_bytes(p.records() + "/cust.elt")[136], 0);
 
-    p.s.send("X");
-    ASSERT_TRUE(p.s.wait_text("Save Changes ?")) << p.s.screen_text();
+    step(p.s, "X", "Save Changes ?");
     p.s.send("Y");
     const int status = p.s.wait_exit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -420,17 +382,14 @@ TEST(Fieldsmith, ExitWithChangesAsksToSaveCancelStaysYesSavesAndLeaves) {
 TEST(Fieldsmith, ExitWithoutChangesAsksToExitAndNoStays) {
     project p(three);
     p.open_cust();
-    p.s.send("F");
-    ASSERT_TRUE(p.s.wait_text("eXit")) << p.s.screen_text();
-    p.s.send("X");
-    ASSERT_TRUE(p.s.wait_text("Exit Element Definition ?")) << p.s.screen_text();
+    step(p.s, "F", "eXit");
+    step(p.s, "X", "Exit Element Definition ?");
     p.s.send("N");
     p.s.idle();
     EXPECT_EQ(p.s.screen_text().find("Exit Element Definition ?"), std::string::npos);
     EXPECT_EQ(p.s.wait_exit(0), -1);
 
-    p.s.send("X");
-    ASSERT_TRUE(p.s.wait_text("Exit Element Definition ?")) << p.s.screen_text();
+    step(p.s, "X", "Exit Element Definition ?");
     p.s.send("Y");
     const int status = p.s.wait_exit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -464,27 +423,21 @@ TEST(Fieldsmith, DocumentToFileThenViewItAndPrintOnAPort) {
     session& s = p.s;
     const std::string port = s.folder() + "/lpt1.out";
 
-    s.send("D");
-    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
-    s.send("P");
-    ASSERT_TRUE(s.wait_text("View Document")) << s.screen_text();
-    s.send("Y");
-    ASSERT_TRUE(s.wait_text("KORVA Element Module  -  Element Definition Document")) << s.screen_text();
+    step(s, "D", "Check paper alignment");
+    step(s, "P", "View Document");
+    step(s, "Y", "KORVA Element Module  -  Element Definition Document");
     EXPECT_TRUE(s.wait_text("Scroll Down")) << s.screen_text();
-    s.send(keys::pgdn + keys::pgdn + keys::pgdn);
-    ASSERT_TRUE(s.wait_text("KORVA Element Definition Document for : cust")) << s.screen_text();
+    step(s, keys::pgdn + keys::pgdn + keys::pgdn, "KORVA Element Definition Document for : cust");
     const std::string cname_line = " cname" + std::string(9, ' ') + "Customer name" + std::string(18, ' ') +
                                    "A" + std::string(4, ' ') + " 30" + std::string(6, ' ') + std::string(18, 'x');
     EXPECT_TRUE(s.wait_text(cname_line)) << s.screen_text();
-    s.send(keys::esc);
-    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    step(s, keys::esc, "Check paper alignment");
 
     const std::string doc = file_bytes(s.folder() + "/file");
     EXPECT_NE(doc.find(cname_line + "\r\n"), std::string::npos) << doc;
     EXPECT_LT(doc.find("cname"), doc.find("custno")) << "sorted by name";
 
-    s.send("D");
-    ASSERT_TRUE(s.wait_text("Device Selection")) << s.screen_text();
+    step(s, "D", "Device Selection");
     ASSERT_TRUE(s.wait_text("Lpt1")) << s.screen_text();
     s.send("L");
     ASSERT_TRUE(s.wait_gone("Device Selection")) << s.screen_text();
@@ -507,17 +460,13 @@ TEST(Fieldsmith, DocumentOnAFailingPrintCommandSaysWhyAndGoesOn) {
     chmod((p.stub.dir() + "/badlp").c_str(), 0755);
     p.open_cust();
     session& s = p.s;
-    s.send("D");
-    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
-    s.send("D");
-    ASSERT_TRUE(s.wait_text("Lpt1")) << s.screen_text();
+    step(s, "D", "Check paper alignment");
+    step(s, "D", "Lpt1");
     s.send("L");
     ASSERT_TRUE(s.wait_gone("Device Selection")) << s.screen_text();
-    s.send("P");
-    ASSERT_TRUE(s.wait_text("Unable to write to Lpt1")) << s.screen_text();
+    step(s, "P", "Unable to write to Lpt1");
     EXPECT_TRUE(s.wait_text("badlp: no such queue")) << s.screen_text();
-    s.send(keys::enter);
-    ASSERT_TRUE(s.wait_text("Check paper alignment")) << s.screen_text();
+    step(s, keys::enter, "Check paper alignment");
     EXPECT_EQ(s.screen_text().find("View Document"), std::string::npos);
     s.send(keys::esc);
     ASSERT_TRUE(s.wait_gone("Check paper alignment")) << s.screen_text();
@@ -531,10 +480,8 @@ TEST(Fieldsmith, DocumentOnAFailingPrintCommandSaysWhyAndGoesOn) {
 TEST(Fieldsmith, PostScriptPrinterChosenInTheDialog) {
     project p(three);
     p.open_cust();
-    p.s.send("D");
-    ASSERT_TRUE(p.s.wait_text("Check paper alignment")) << p.s.screen_text();
-    p.s.send("L");
-    ASSERT_TRUE(p.s.wait_text("Printer Selection")) << p.s.screen_text();
+    step(p.s, "D", "Check paper alignment");
+    step(p.s, "L", "Printer Selection");
     for (const char* name : {"plain", "dotmatrix", "laser", "postscript"})
         EXPECT_TRUE(p.s.wait_text(name)) << name << "\n" << p.s.screen_text();
     p.s.send(keys::down + keys::down + keys::down + keys::enter);
@@ -545,10 +492,8 @@ TEST(Fieldsmith, PostScriptPrinterChosenInTheDialog) {
     const std::string align = file_bytes(p.s.folder() + "/file");
     EXPECT_EQ(align.rfind("%!PS-Adobe\r\n", 0), 0u) << align.substr(0, 200);
     EXPECT_NE(align.find("( TOF ) show"), std::string::npos);
-    p.s.send("P");
-    ASSERT_TRUE(p.s.wait_text("View Document")) << p.s.screen_text();
-    p.s.send("N");
-    ASSERT_TRUE(p.s.wait_text("Check paper alignment")) << p.s.screen_text();
+    step(p.s, "P", "View Document");
+    step(p.s, "N", "Check paper alignment");
     const std::string doc = file_bytes(p.s.folder() + "/file");
     EXPECT_EQ(doc.rfind("%!PS-Adobe\r\n", 0), 0u);
     EXPECT_NE(doc.find(" cname         Customer name"), std::string::npos) << doc.substr(doc.size() - 2000);
@@ -564,33 +509,23 @@ TEST(Fieldsmith, ImportsADbaseTableAndExportsAsciiDelimited) {
     const std::string records = s.folder() + "/records";
     ASSERT_EQ(test::write_dbf(records + "/orders.dbf", "custno N(6,0); name C(20); since D").status,
               0);
-    s.send("N");
-    ASSERT_TRUE(s.wait_text("Element File Name :")) << s.screen_text();
-    s.send("cust" + keys::enter);
-    ASSERT_TRUE(s.wait_text("create it ?")) << s.screen_text();
-    s.send("Y");
-    ASSERT_TRUE(s.wait_text("cust.elt")) << s.screen_text();
+    step(s, "N", "Element File Name :");
+    step(s, "cust" + keys::enter, "create it ?");
+    step(s, "Y", "cust.elt");
     ASSERT_TRUE(s.idle());
 
-    s.send("F");
-    ASSERT_TRUE(s.wait_text("Import ...")) << s.screen_text();
-    s.send("I");
-    ASSERT_TRUE(s.wait_text("Paradox")) << s.screen_text();
-    s.send("B");
-    ASSERT_TRUE(s.wait_text("All elements automatically")) << s.screen_text();
-    s.send(keys::enter);
-    ASSERT_TRUE(s.wait_text("ORDERS")) << s.screen_text();
-    s.send(keys::enter);
-    ASSERT_TRUE(s.wait_text("DBF: orders")) << s.screen_text();
+    step(s, "F", "Import ...");
+    step(s, "I", "Paradox");
+    step(s, "B", "All elements automatically");
+    step(s, keys::enter, "ORDERS");
+    step(s, keys::enter, "DBF: orders");
     ASSERT_TRUE(s.wait_text("MM-DD-YY")) << s.screen_text();
 
     // The Import pull-down stays open after the import; Esc goes back to the File pull-down.
     s.send(keys::esc);
     ASSERT_TRUE(s.wait_gone("Paradox")) << s.screen_text();
-    s.send("E");
-    ASSERT_TRUE(s.wait_text("ASCII Delimited")) << s.screen_text();
-    s.send("A");
-    ASSERT_TRUE(s.wait_text("Output File Name:")) << s.screen_text();
+    step(s, "E", "ASCII Delimited");
+    step(s, "A", "Output File Name:");
     s.send("out" + keys::enter);
     // The export is saved whole under its name (a temporary file renamed), so once the name
     // shows the contents are all there.

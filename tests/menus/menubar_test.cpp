@@ -356,12 +356,5 @@ TEST_F(MenuScreen, AClickOnABarItemChoosesIt) {
     EXPECT_EQ(run_bar[menu_count(run_bar)].last, 1);
 }
 
-TEST(RemoveW, DeletesNothingWithoutAWindow) {
-    uint16_t none = 0;
-    remove_w(&none);
-    EXPECT_EQ(none, 0);
-    remove_w(nullptr);
-}
-
 }  // namespace
 }  // namespace korva

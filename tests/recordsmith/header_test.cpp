@@ -15,27 +15,19 @@
 #include "screen/mouse.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "table_fixture.h"
 
 namespace korva {
 namespace {
 
-class HeaderDialogTest : public ::testing::Test {
+class HeaderDialogTest : public TableTest {
 protected:
     void SetUp() override {
-        console_use(backend::memory);
-        mem_reset();
-        reset_mouse_state();
-        init_screen("Table Definition: ");
-        help_fn = nullptr;
+        TableTest::SetUp();
         tbl_hdr = tblhdr{};
         std::strcpy(tbl_hdr.desc, "shop TABLE");
         std::strcpy(tbl_hdr.eltfile, "shop");
         header_window(6, 50);
-    }
-    void TearDown() override {
-        while (pending_keys() > 0) get_key();
-        end_w(0);
-        reset_mouse_state();
     }
 };
 

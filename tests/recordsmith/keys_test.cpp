@@ -31,6 +31,7 @@
 #include "support/cc.h"
 #include "support/memscreen.h"
 #include "support/tempdir.h"
+#include "table_fixture.h"
 
 namespace korva {
 namespace {
@@ -111,32 +112,17 @@ void elements_ctl() {
     lst_ctl.dsp_lst = test_painter;
 }
 
-class SegKeyTest : public ::testing::Test {
+class SegKeyTest : public TableTest {
 protected:
     void SetUp() override {
-        console_use(backend::memory);
-        mem_reset();
-        reset_mouse_state();
-        init_screen("Table Definition: ");
+        TableTest::SetUp();
         key_boxes.clear();
         error_fn = keep_box;
-        help_fn = nullptr;
-        tbl_changed = 0;
-        skip_segkey = 0;
-        segkey_editing = segkey_newmode = 0;
     }
     void TearDown() override {
-        while (pending_keys() > 0) get_key();
-        for (int16_t slot : {ELEMENT_SLOT, FIELD_SLOT}) {
-            lst_current = slot;
-            lst_free(fld_free);
-        }
-        lst_current = -1;
+        TableTest::TearDown();
         keywin_handle = picker_handle = 0;
-        error_fn = nullptr;
         help_fn = nullptr;
-        end_w(0);
-        reset_mouse_state();
     }
 
     // The table: its fields in slot 1 (keys after them) and their elements in slot 0.
@@ -476,9 +462,6 @@ class SegKeySaveTest : public SegKeyTest {
 protected:
     void SetUp() override {
         SegKeyTest::SetUp();
-        cwd_.enter(dir_.path());
-        std::filesystem::create_directory("records");
-        std::filesystem::create_directory("src");
         std::strcpy(tbl_name, "shop");
         tbl_hdr = tblhdr{};
         std::strcpy(tbl_hdr.eltfile, "shop");
@@ -497,8 +480,6 @@ protected:
         SegKeyTest::TearDown();
     }
     static std::string file_text(const char* path) { return test::read_bytes(path); }
-    test::temp_dir dir_{"keys"};
-    test::cwd_guard cwd_;
 };
 
 struct tblseg {

@@ -14,6 +14,7 @@
 #include "screen/video.h"
 #include "screen/window.h"
 #include "support/memscreen.h"
+#include "table_fixture.h"
 
 namespace korva {
 namespace {
@@ -23,14 +24,10 @@ ruler_geom seen_geom;
 
 using test::screen_text;
 
-class RulerTest : public ::testing::Test {
+class RulerTest : public TableTest {
 protected:
     void SetUp() override {
-        console_use(backend::memory);
-        mem_reset();
-        reset_mouse_state();
-        init_screen("Table Definition: ");
-        help_fn = nullptr;
+        TableTest::SetUp();
         lst_row = 7;
         key_ = fld_make(FLD_TABLE);
         field_ = fld_make(FLD_TABLE);
@@ -41,8 +38,7 @@ protected:
         fld_free(key_);
         fld_free(field_);
         help_fn = nullptr;
-        end_w(0);
-        reset_mouse_state();
+        TableTest::TearDown();
     }
     // A segment of the key's slot 0 on a field of length len; the keys go in by push_key.
     void run(int len, int start, int seglen, std::initializer_list<int> keys) {

@@ -517,5 +517,33 @@ TEST(RunSteps, MovesBackOnTabAndUp) {
     EXPECT_EQ(run_steps(0, three_steps), 0);
 }
 
+// A form's own back rule: a step below the first ends the form with the key that went there
+// (the prompt editor leaves so), and a rule may go back past a step (the element editor skips
+// the length of a type that has none to edit).
+TEST(RunSteps, TheFormsBackRuleMayLeaveOrSkip) {
+    struct form_case {
+        const char* name;
+        int (*back)(int step);
+        std::vector<int> keys;
+        std::vector<int> order;
+        int result;
+    };
+    const auto leave = [](int i) { return i - 1; };
+    const auto skip = [](int i) { return i == 2 ? 0 : step_before(i); };
+    const form_case cases[] = {
+        {"UpOnTheFirstLeaves", leave, {K_UP}, {0}, K_UP},
+        {"TabBackToTheFirstThenOffIt", leave, {K_ENTER, K_TAB, K_TAB}, {0, 1, 0}, K_TAB},
+        {"BackGoesPastAStep", skip, {K_ENTER, K_ENTER, K_UP, K_ENTER, K_ENTER, K_DOWN}, {0, 1, 2, 0, 1, 2}, K_DOWN},
+        {"EscEndsWhateverTheRule", leave, {K_ENTER, K_ESC}, {0, 1}, K_ESC},
+    };
+    for (const form_case& c : cases) {
+        step_keys = c.keys;
+        steps_run.clear();
+        EXPECT_EQ(run_form(3, next_key, c.back), c.result) << c.name;
+        EXPECT_EQ(steps_run, c.order) << c.name;
+        EXPECT_TRUE(step_keys.empty()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace korva

@@ -231,6 +231,13 @@ TEST_F(WindowTest, OptionBits) {
     EXPECT_EQ(opts_w(nullptr, 1), 0);
 }
 
+TEST(RemoveW, DeletesNothingWithoutAWindow) {
+    uint16_t none = 0;
+    remove_w(&none);
+    EXPECT_EQ(none, 0);
+    remove_w(nullptr);
+}
+
 TEST(WindowDeathTest, CreatingBeforeTheWindowSystemIsFatal) {
     EXPECT_EXIT(creat_w(1, 1, 2, 2), ::testing::ExitedWithCode(1),
                 "creat_w\\(\\): Windowing system not initialised");

@@ -1,0 +1,2 @@
+#include "choicesmith/painter/pages.h"
+#include "choicesmith/menustate.h"

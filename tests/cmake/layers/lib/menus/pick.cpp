@@ -1,0 +1,2 @@
+#include "menus/pick.h"
+#include "records/types.h"

@@ -1,0 +1,3 @@
+#include "print/page.h"
+#include "screen/window.h"
+#include "foundation/lists.h"

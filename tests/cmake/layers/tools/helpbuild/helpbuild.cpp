@@ -1,0 +1,2 @@
+#include "help/helpsource.h"
+#include "fieldsmith/elements/eledit.h"
