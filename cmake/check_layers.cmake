@@ -17,8 +17,9 @@ foreach(upper menus records print help)
   set(rank_${upper} 3)
 endforeach()
 # The siblings of one rank know nothing of each other unless a pair "from>to" stands here, with
-# the reason beside it; menus and records never do. None is needed today.
-set(sibling_pairs "")
+# the reason beside it; menus and records never do.
+# print>menus: the print dialog picks its printer and device with the name chooser.
+set(sibling_pairs "print>menus")
 # A program folder's headers besides lib/: its own folder (and what lies under it), and the
 # folders whose library it links.
 set(folder_sees_fieldsmith/elements "fieldsmith/elements")

@@ -17,7 +17,7 @@
 #include "screen/choice.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
-#include "screen/namechoose.h"
+#include "menus/namechoose.h"
 #include "screen/video.h"
 #include "screen/window.h"
 

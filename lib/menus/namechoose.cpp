@@ -1,7 +1,7 @@
 // The name chooser and the key-match prompt: the layout of names in columns of ten, kept on the
 // screen whatever the number and length of the names, and the two-option match prompt with its
 // remembered answer. Choosing is get_choice's (lib/screen).
-#include "screen/namechoose.h"
+#include "menus/namechoose.h"
 
 #include <algorithm>
 #include <cstring>

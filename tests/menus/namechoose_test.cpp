@@ -1,6 +1,6 @@
 // The name chooser's layout in columns of ten, its answers on Esc, and the key-match prompt with
 // its remembered answer.
-#include "screen/namechoose.h"
+#include "menus/namechoose.h"
 
 #include <string>
 #include <vector>
@@ -20,18 +20,12 @@ void shot(int16_t) {
     shots.push_back(s);
 }
 
-class NameTest : public ScreenTest {
+class NameTest : public MenuScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        init_screen("Test");
+        MenuScreenTest::SetUp();
         shots.clear();
         help_fn = shot;
-    }
-    void TearDown() override {
-        while (pending_keys() > 0) get_key();
-        help_fn = nullptr;
-        ScreenTest::TearDown();
     }
     std::vector<std::string> names(int n, const std::string& stem) {
         std::vector<std::string> v;
