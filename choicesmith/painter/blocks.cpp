@@ -581,7 +581,7 @@ void block_last() {
     area a = last_area();
     show_page_rows(a.top, a.bottom());
     lastblock_mode = true;
-    pull_menu(lastblock_menu, 1, 1, 0);
+    pull_menu(lastblock_menu, 1, 1, 0, painter_pulls);
     lastblock_mode = false;
     select_w(&paint_handle);
 }

@@ -438,7 +438,7 @@ void elastic_sets(elastic_run& e) {
     elastic_redraw(e);
 }
 void elastic_cursor(elastic_run&) {
-    pull_menu(cursor_menu, 1, 1, 0);
+    pull_menu(cursor_menu, 1, 1, 0, painter_pulls);
     select_w(&paint_handle);
 }
 void elastic_help(elastic_run&) { show_help(190); }

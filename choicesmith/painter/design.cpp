@@ -388,7 +388,7 @@ next_step key_color(int) {
     return next_step::keep;
 }
 next_step key_order(int) {
-    pull_menu(order_menu, 1, 1, 0);
+    pull_menu(order_menu, 1, 1, 0, painter_pulls);
     select_w(&paint_handle);
     return next_step::find;
 }
@@ -492,7 +492,6 @@ void paint_design() {
     cur_screen = 0;
     row_offset = col_offset = 0;
     check_screens();
-    menu_oneshot = 1;
     show_paintbar(PAINT_ELEMENTS);
     paint_handle = 0;
     hcreat_w(2, 1, page_rows, page_cols, &paint_handle);
@@ -526,7 +525,6 @@ void paint_design() {
                 erase_old(prev_state, cur_rec);
             draw_record(r, true);
             show_record(r);
-            menu_oneshot = 1;
             prev_state = r;
             prev_index = cur_rec;
             int k = get_key();
@@ -538,7 +536,6 @@ void paint_design() {
     if (select_w(&paint_handle)) delete_w();
     paint_handle = 0;
     hide_paintbar();
-    menu_oneshot = 0;
 }
 
 }  // namespace korva

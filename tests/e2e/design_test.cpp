@@ -265,5 +265,51 @@ TEST_F(Design, PreviewStaysUntilEnter) {
     }
 }
 
+
+// Every label of a painter bar on the screen's first row, in order.
+void bar_shows(session& s, const std::vector<std::string>& labels, const std::string& when) {
+    const std::string row = s.row_text(0);
+    size_t at = 0;
+    for (const std::string& l : labels) {
+        size_t found = row.find(l, at);
+        EXPECT_NE(found, std::string::npos) << when << ": " << l << " missing from\n" << row;
+        if (found != std::string::npos) at = found + l.size();
+    }
+}
+
+// The bar opened with '/' and left with Esc ten times, every label shown each time.
+void bar_ten_times(session& s, const std::vector<std::string>& labels, const std::string& mode) {
+    for (int i = 0; i < 10; ++i) {
+        const std::string time = ", time " + std::to_string(i + 1);
+        s.send("/");
+        ASSERT_TRUE(s.idle());
+        bar_shows(s, labels, mode + " bar open" + time);
+        esc(s);
+        bar_shows(s, labels, mode + " bar left" + time);
+    }
+}
+
+// The painter bar opened and left ten times keeps every label, in ELEMENTS mode and in TEXT
+// mode (an options table freed by one run and allocated again at the same place by the next
+// once made the bar driver draw only the current item over the blanked bar).
+TEST_F(Design, BarKeepsItsLabelsWhenOpenedAgainAndAgain) {
+    const std::vector<std::string> elements = {" Help ", " Switch ", " Text ", " Color ",
+                                               " Order ", " moVe ", " Popup "};
+    const std::vector<std::string> text = {" Element ", " Help ", " Switch ", " Box ", " Color ",
+                                           " blocK ", " Delete ", " Misc ", " cuRsor ", " Undo "};
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    open_design(s);
+    ASSERT_TRUE(s.idle());
+    bar_shows(s, elements, "ELEMENTS mode entered");
+    bar_ten_times(s, elements, "ELEMENTS");
+    step(s, keys::f(3), " TEXT ");
+    ASSERT_TRUE(s.idle());
+    bar_shows(s, text, "TEXT mode entered");
+    bar_ten_times(s, text, "TEXT");
+    esc(s);
+    ASSERT_TRUE(s.wait_text(" ELEMENTS ")) << s.screen_text();
+    bar_shows(s, elements, "back in ELEMENTS mode");
+}
+
 }  // namespace
 }  // namespace korva::e2e
