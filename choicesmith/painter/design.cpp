@@ -34,6 +34,7 @@ namespace {
 constexpr size_t NO_REC = static_cast<size_t>(-1);
 
 bool in_elements = false;  // record regions belong to the screen (not while TEXT mode runs)
+int regions_offset = 0;    // the row offset the record regions were built for
 design_rec prev_state;     // the current record before the command, to erase its old place
 size_t prev_index = static_cast<size_t>(-1);
 
@@ -57,6 +58,7 @@ void add_record_region(const design_rec& r) {
 
 void build_regions() {
     if (!in_elements) return;
+    regions_offset = row_offset;
     drop_regions(zone_level);
     add_region(scr_rows, 1, scr_rows, 80, '/', -1, nullptr);
     for (const design_rec& r : design_list) add_record_region(r);
@@ -285,8 +287,9 @@ void elements_mouse(int k) {
     int16_t v = -1;
     if (!inside) {
         if (mouse_row == 1) {
-            push_key('/');
+            // The release is read first: it would take the queued '/' with it.
             if (k == M_PRESS) wait_release();
+            push_key('/');
         }
         return;
     }
@@ -525,6 +528,9 @@ void paint_design() {
                 erase_old(prev_state, cur_rec);
             draw_record(r, true);
             show_record(r);
+            // A command that scrolled the page by a way of its own (the preview's move) left
+            // the regions where the records were.
+            if (row_offset != regions_offset) build_regions();
             prev_state = r;
             prev_index = cur_rec;
             int k = get_key();

@@ -266,6 +266,39 @@ TEST_F(Design, PreviewStaysUntilEnter) {
 }
 
 
+// The preview moved down past the view's last row scrolls the page a row and stays on the
+// screen, moved by Down key after key and sent at once by E; Enter stores where it ended, and
+// the mouse then works on the scrolled page: a click on the bar opens it, a drag moves the
+// prompt.
+TEST_F(Design, PreviewScrollsThePageAndStaysShownWithTheMouseAlive) {
+    for (const std::string& moves : {times(20, keys::down), std::string("E")}) {
+        SCOPED_TRACE(moves == "E" ? "E" : "Down");
+        session s(choicesmith(submenu_prompt_menu()), 24, 80, {stub.path_entry()});
+        open_design(s);
+        step(s, keys::f(10), "IS NOT");
+        s.send(moves);
+        ASSERT_TRUE(s.idle());
+        const std::string shown = s.screen_text();
+        EXPECT_NE(shown.find("IS NOT"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("DEFINED"), std::string::npos) << shown;
+        s.send(keys::enter);
+        ASSERT_TRUE(s.wait_gone("IS NOT")) << s.screen_text();
+        ASSERT_TRUE(s.idle());
+        // The page scrolled a row: page row 4 shows on screen row 4.
+        ASSERT_EQ(s.row_text(3).substr(9, 4), "Pick") << s.screen_text();
+        // Dragged two columns right with the button held.
+        s.press(4, 11);
+        s.send("\x1b[<32;12;4M\x1b[<32;13;4M");
+        s.release(4, 13);
+        ASSERT_TRUE(s.idle());
+        EXPECT_EQ(s.row_text(3).substr(11, 4), "Pick") << s.screen_text();
+        // A click on the bar opens it: T then chooses Text.
+        s.click(1, 19);
+        ASSERT_TRUE(s.idle());
+        step(s, "T", " TEXT ");
+    }
+}
+
 // Every label of a painter bar on the screen's first row, in order.
 void bar_shows(session& s, const std::vector<std::string>& labels, const std::string& when) {
     const std::string row = s.row_text(0);
