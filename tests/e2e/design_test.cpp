@@ -299,6 +299,44 @@ TEST_F(Design, PreviewScrollsThePageAndStaysShownWithTheMouseAlive) {
     }
 }
 
+// In TEXT mode the elastic box's outline and the block being placed pass over a prompt and
+// leave it drawn as it was.
+TEST_F(Design, OutlinesLeaveThePromptsAsTheyWere) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    open_design(s);
+    step(s, keys::f(3), " TEXT ");
+    // Page row r is screen row r + 1: "Pick" at page (4, 10) on screen row 5.
+    auto pick_shown = [&s](const std::string& when) {
+        std::string cells;
+        for (int c = 9; c < 13; ++c) cells += s.cell(4, c).text;
+        EXPECT_EQ(cells, "Pick") << when << ":\n" << s.screen_text();
+    };
+    // An elastic box from page (2, 5): its bottom edge sweeps rows 3 to 6 over columns 5-17.
+    s.send(keys::home + keys::home + keys::down + times(4, keys::right));
+    ASSERT_TRUE(s.idle());
+    step(s, keys::f(3) + "E", " ELASTIC ");
+    s.send(times(12, keys::right) + times(4, keys::down));
+    ASSERT_TRUE(s.idle());
+    pick_shown("the elastic outline passed");
+    esc(s);
+    ASSERT_TRUE(s.wait_text(" TEXT ")) << s.screen_text();
+    // A block of three cells at page (2, 9) placed down across the prompt's row and past it.
+    s.send(keys::home + keys::home + keys::down + times(8, keys::right));
+    ASSERT_TRUE(s.idle());
+    step(s, keys::f(5) + "M" + "T", " BLOCK ");
+    s.send(times(2, keys::right) + keys::enter);
+    ASSERT_TRUE(s.idle());
+    s.send(times(4, keys::down));
+    ASSERT_TRUE(s.idle());
+    pick_shown("the block being placed passed");
+    s.send(times(4, keys::up));
+    ASSERT_TRUE(s.idle());
+    pick_shown("the block being placed went back");
+    esc(s);
+    ASSERT_TRUE(s.wait_text(" TEXT ")) << s.screen_text();
+    pick_shown("the block put back");
+}
+
 // Every label of a painter bar on the screen's first row, in order.
 void bar_shows(session& s, const std::vector<std::string>& labels, const std::string& when) {
     const std::string row = s.row_text(0);
