@@ -82,15 +82,6 @@ void change_screen(int index) {
     build_regions();
 }
 
-// The status line shows the record: its program, then its text in its own attribute.
-void show_record(const design_rec& r) {
-    paintwin_scope w;
-    if (!w) return;
-    printpad_w(status_row(), 11, 1, 42, "%s:", r.program.c_str());
-    const int col = static_cast<int>(r.program.size()) + 13;
-    if (col < 53) putn_w(status_row(), col, r.attr & ATTR_CODE, 53 - col, r.text.c_str());
-}
-
 // The old place of a record erased: its page row redrawn to the end of its old box, and the
 // other records of that row drawn again.
 void erase_old(const design_rec& old, size_t self) {
@@ -275,6 +266,7 @@ void drag_record(size_t i) {
         for (; last_row > mouse_row; --last_row) step_record(r, -1, 0);
         erase_old(before, i);
         draw_record(r, true);
+        show_record(r);
         refresh_w();
     }
 }
@@ -447,6 +439,15 @@ next_step run_command(int k) {
 }
 
 }  // namespace
+
+void show_record(const design_rec& r) {
+    paintwin_scope w;
+    if (!w) return;
+    printpad_w(status_row(), 11, 1, 42, "%s:", r.program.c_str());
+    const int col = static_cast<int>(r.program.size()) + 13;
+    if (col < 53) putn_w(status_row(), col, r.attr & ATTR_CODE, 53 - col, r.text.c_str());
+    show_rowcol(r.row - row_offset, r.col - col_offset);
+}
 
 int work_screens() {
     if (work_fd < 0 || page_size <= 0) return 0;

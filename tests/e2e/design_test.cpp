@@ -337,6 +337,42 @@ TEST_F(Design, OutlinesLeaveThePromptsAsTheyWere) {
     pick_shown("the block put back");
 }
 
+// The status line follows the prompt being worked on: R and C its page row and column while it
+// is picked and moved (keys and mouse), and Order > Manual names the prompt whose number is
+// edited.
+TEST_F(Design, StatusLineNamesAndPlacesThePromptWorkedOn) {
+    session s(choicesmith(two_prompt_menu()), 24, 80, {stub.path_entry()});
+    open_design(s);
+    ASSERT_TRUE(s.idle());
+    auto row_col = [&s] { return s.row_text(23).substr(59, 9); };
+    EXPECT_EQ(row_col(), "R4   C10 ") << s.screen_text();
+    s.send("2" + keys::right + keys::down);
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(row_col(), "R5   C12 ") << s.screen_text();
+    // Dragged one column right with the button held: page (5, 12) is screen row 6.
+    s.press(6, 13);
+    s.send("\x1b[<32;14;6M");
+    s.release(6, 14);
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(row_col(), "R5   C13 ") << s.screen_text();
+    // Enter picks the next prompt, Zed at page (2, 40).
+    s.send(keys::enter);
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(row_col(), "R2   C40 ") << s.screen_text();
+    EXPECT_NE(s.row_text(23).find("zprog: Zed"), std::string::npos) << s.screen_text();
+
+    // Order > Manual: Pick's number first, then Tab goes back round to Zed's.
+    step(s, keys::f(6) + "M", " ORDER ");
+    ASSERT_TRUE(s.idle());
+    EXPECT_NE(s.row_text(23).find("prog: Pick"), std::string::npos) << s.screen_text();
+    EXPECT_EQ(s.row_text(23).find("zprog"), std::string::npos) << s.screen_text();
+    s.send(keys::tab);
+    ASSERT_TRUE(s.idle());
+    EXPECT_NE(s.row_text(23).find("zprog: Zed"), std::string::npos) << s.screen_text();
+    EXPECT_EQ(row_col(), "R2   C40 ") << s.screen_text();
+    esc(s);
+}
+
 // Every label of a painter bar on the screen's first row, in order.
 void bar_shows(session& s, const std::vector<std::string>& labels, const std::string& when) {
     const std::string row = s.row_text(0);
