@@ -373,6 +373,39 @@ TEST_F(Design, StatusLineNamesAndPlacesThePromptWorkedOn) {
     esc(s);
 }
 
+// F1 in each painter mode tells that mode's keys as they work: in ELEMENTS mode F7 sends the
+// prompt to another screen, in TEXT mode Ins inserts a blank, and the extended-character
+// chooser's first row holds the codes from 0.
+TEST_F(Design, HelpTellsTheKeysAsTheyWork) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    open_design(s);
+    const struct {
+        const char* where;
+        std::string open;  // keys that reach the mode, from ELEMENTS mode or the last one
+        const char* shows;
+        const char* never;
+        std::string back;  // keys that leave the help
+    } cases[] = {
+        {"ELEMENTS", "", "sends the prompt to another screen", "F7 move", keys::esc},
+        {"TEXT", keys::f(3), "Ins inserts a", "overtype", keys::esc},
+        {"extended characters", keys::f(8) + "E", "The characters 0 to 31", "", keys::esc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (!c.open.empty()) {
+            s.send(c.open);
+            ASSERT_TRUE(s.idle());
+        }
+        step(s, keys::f(1), c.shows);
+        if (c.never[0]) {
+            EXPECT_EQ(s.screen_text().find(c.never), std::string::npos) << s.screen_text();
+        }
+        s.send(c.back);
+        ASSERT_TRUE(s.wait_gone(c.shows)) << s.screen_text();
+        ASSERT_TRUE(s.idle());
+    }
+}
+
 // Every label of a painter bar on the screen's first row, in order.
 void bar_shows(session& s, const std::vector<std::string>& labels, const std::string& when) {
     const std::string row = s.row_text(0);
