@@ -165,12 +165,11 @@ void moved_redraw() {
 // A record sent to the next or previous screen; false when refused.
 bool send_next(design_rec& r) {
     int target = cur_screen + 1;
+    // Asked over the painter as it stands: the page is stored (and the view cleared) only
+    // once the record goes.
+    if (target >= num_screens && !yes_no(0, "Create a new screen ? ")) return false;
     store_screen();
     if (target >= num_screens) {
-        if (!yes_no(0, "Create a new screen ? ")) {
-            load_page();
-            return false;
-        }
         // A screen the work file already holds (painted once, its prompts moved away since) is
         // taken as it is: blanking it would lose that painting.
         if (num_screens >= work_screens()) {

@@ -406,6 +406,21 @@ TEST_F(Design, HelpTellsTheKeysAsTheyWork) {
     }
 }
 
+// "Create a new screen ?" is asked over the painter as it stands, and No leaves it so.
+TEST_F(Design, NewScreenQuestionKeepsThePainterShown) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    open_design(s);
+    step(s, keys::f(7), "Select Screen");
+    step(s, keys::enter, "Create a new screen ?");
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.row_text(4).substr(9, 4), "Pick") << s.screen_text();
+    s.send("N");
+    ASSERT_TRUE(s.wait_gone("Create a new screen ?")) << s.screen_text();
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.row_text(4).substr(9, 4), "Pick") << s.screen_text();
+    EXPECT_EQ(s.row_text(23).substr(55, 2), "S1") << s.screen_text();
+}
+
 // Every label of a painter bar on the screen's first row, in order.
 void bar_shows(session& s, const std::vector<std::string>& labels, const std::string& when) {
     const std::string row = s.row_text(0);
