@@ -31,7 +31,8 @@ TEST(ChoicesmithHelp, EveryHelpNumberHasItsShippedMessage) {
 
 // The painter's help names the keys its key tables hold: '/' opens the bar in both modes, F10
 // is the sub-menu preview when placing prompts and the Undo pull-down in TEXT mode, F7 sends a
-// prompt to another screen, Ins inserts one blank, and the extended characters start at 0.
+// prompt to another screen, Ins inserts one blank, the extended characters start at 0, and
+// Esc in the prompt number ends the manual order.
 TEST(ChoicesmithHelp, PainterHelpNamesThePaintersKeys) {
     const std::map<int, std::string> shipped = shipped_messages(std::string(KORVA_BIN_DIR) + "/choicesmith");
     struct named_key {
@@ -46,6 +47,7 @@ TEST(ChoicesmithHelp, PainterHelpNamesThePaintersKeys) {
         {30, "^F7^ sends the prompt to another screen"},
         {50, "^Ins^ inserts a\n blank at the cursor"},
         {184, "The characters 0 to 31"},
+        {53, "ends the ordering"},
     };
     for (const named_key& c : cases) {
         auto it = shipped.find(c.message);
