@@ -56,7 +56,7 @@ void start_list(int n) {
     test::start_memscreen();
     init_screen("Bench");
     lst_release = nullptr;
-    table_program = select_mode = define_mode = menu_program = 0;
+    select_mode = 0;
     setup_lst(0, 1, setup_rows);
     for (int i = 1; i <= n; ++i) *static_cast<int*>(lst_append_new(sizeof(int))) = i;
     rewind_lst();

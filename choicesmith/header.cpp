@@ -158,7 +158,8 @@ int step_type() {
         edit_buf[0] = menu_type_letters[t];
         edit_buf[1] = '\0';
         inpfld f = text_field(7, "A", 1, 4);
-        show_type();
+        // The label cannot follow the letter as it is typed: none beside it until it is taken.
+        putpad_w(7, VALUE_COL + 1, 2, 17, "");
         const int key = get_field(&f, K_F2, K_TAB, K_DOWN, K_UP, K_ESC, 0);
         if (key == K_TAB || key == K_ESC) {
             menu_hdr.type = entry;

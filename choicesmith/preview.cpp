@@ -17,6 +17,7 @@
 #include "foundation/memory.h"
 #include "foundation/paths.h"
 #include "foundation/recfile.h"
+#include "menus/menubar.h"
 #include "platform/dosfile.h"
 #include "platform/tempfile.h"
 #include "screen/frames.h"
@@ -31,6 +32,15 @@ namespace {
 
 constexpr int PROMPT_SHOWN = 30;  // characters of a prompt's text in the preview
 constexpr int NUMBER_COLS = 4;    // "### " before each prompt of a numbered menu
+
+// The preview window's owner word: the move raises it again over the painter window when the
+// page scrolls under it.
+uint16_t preview_handle = 0;
+
+void open_window(int row, int col, int rows, int cols) {
+    preview_handle = 0;
+    hcreat_w(row, col, rows, cols, &preview_handle);
+}
 
 // The first screen of the sub-menu, in the sub-menu's own geometry.
 struct sub_screen {
@@ -141,7 +151,7 @@ void show_preview(prmnode* p, const menu_image& img, const sub_screen& s) {
     int width = std::min(b.right - b.left + 1, static_cast<int>(scr_cols));
     if (p->opts[0] + height > scr_rows) p->opts[0] = 1;
     if (p->opts[1] + width > scr_cols + 1) p->opts[1] = 1;
-    creat_w(p->opts[0] + 1, p->opts[1], height, width);
+    open_window(p->opts[0] + 1, p->opts[1], height, width);
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {
             int row = b.top + r, col = b.left + c;
@@ -165,7 +175,7 @@ void show_preview(prmnode* p, const menu_image& img, const sub_screen& s) {
 void show_not_defined(prmnode* p) {
     const char* name = p->program ? p->program : "";
     int width = std::max(static_cast<int>(std::strlen(name)) + 2, 9);
-    creat_w(2, 1, 5, width);
+    open_window(2, 1, 5, width);
     frame_w(frame_style, 5);
     puts_w(2, 2, 1, name);
     puts_w(3, 2, 1, "IS NOT");
@@ -215,9 +225,11 @@ void preview_prompt(prmnode* p) {
         int drow = 0, dcol = 0;
         while (get_move(&drow, &dcol) == 1) move_w(drow, dcol);
     }
-    p->opts[0] = static_cast<uint16_t>(cur_w->row0);
-    p->opts[1] = static_cast<uint16_t>(cur_w->col0 + 1);
-    delete_w();
+    if (winrec* w = find_w(&preview_handle)) {
+        p->opts[0] = static_cast<uint16_t>(w->row0);
+        p->opts[1] = static_cast<uint16_t>(w->col0 + 1);
+    }
+    remove_w(&preview_handle);
     refresh_w();
     select_w(&paint_handle);
     cursor_shape(old_cursor == CURSOR_HIDDEN ? CURSOR_NORMAL : old_cursor);

@@ -157,6 +157,7 @@ void set_ctl_common() {
     lst_ctl.lstrow_1 = 6;
     lst_ctl.lstcol = 4;
     lst_ctl.dsp_lst = list_row_painter;
+    lst_ctl.menu_program = 1;
 }
 
 void init_slot(int16_t slot, void (*setup)()) {
@@ -277,7 +278,7 @@ void* extra_editor(int16_t row, void* rec) {
         break;
     }
     paint_extra(row, p);
-    keys_w(K_F1, key_labels[LBL_HELP], -1, "^Space^ Toggle ", K_F7, "^C^hg", K_ESC, "e^X^it", 0);
+    lst_keys();
     return p;
 }
 

@@ -33,7 +33,6 @@ int choicesmith_start() {
     next_row = next_col = 1;
     import_flag = 0;
     screen_count = 0;
-    menu_program = 1;
     insert_mode = 0;
     lst_release = prm_free;
     avail_mem_fn = avail_mem;

@@ -211,6 +211,7 @@ void fields_setup() {
     lst_ctl.inv_lst = define_elements;
     lst_ctl.cur_lst = show_segkey;
     lst_ctl.key_lst = key_of_field;
+    lst_ctl.table_program = 1;
 }
 
 void elements_setup() {
@@ -219,6 +220,7 @@ void elements_setup() {
     lst_ctl.lstrow_n = 18;
     lst_ctl.lstcol = 4;
     lst_ctl.dsp_lst = picker_row;
+    lst_ctl.table_program = 1;
 }
 
 void element_maint_setup() {
@@ -229,6 +231,8 @@ void element_maint_setup() {
     lst_ctl.dsp_lst = el_dsp;
     lst_ctl.add_lst = el_edit;
     lst_ctl.chg_lst = el_edit;
+    lst_ctl.table_program = 1;
+    lst_ctl.define_mode = 1;
 }
 
 void field_heads() {
@@ -469,9 +473,7 @@ void define_elements(int16_t, void*) {
     el_heads();
     show_lst();
     lst_help = 176;
-    define_mode = 1;
     run_lst();
-    define_mode = 0;
     el_close();
     lst_help = 35;
     // The parked file is read back (its fields take the current element definitions) and

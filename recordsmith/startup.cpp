@@ -18,7 +18,6 @@ int recordsmith_start() {
     fields_built = elements_built = elements_any = 0;
     tbl_changed = 0;
     picker_handle = keywin_handle = 0;
-    define_mode = 0;
     skip_segkey = 0;
     segkey_editing = segkey_newmode = 0;
     set_actions();

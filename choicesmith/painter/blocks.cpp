@@ -122,6 +122,7 @@ area marked(const mark_run& m) {
 
 void mark_show(mark_run& m) {
     redraw_area(m.shown);
+    draw_prompts();  // the page cells put back wrote over them
     m.shown = marked(m);
     show_area(m.shown, m.highlight);
 }
@@ -208,9 +209,11 @@ area at_cursor(const place_run& p) { return {cursor_page_row(), paint_col, p.fro
 
 void place_show(place_run& p) {
     redraw_area(p.shown);
+    // The page cells put back wrote over the prompts there: those that stay are drawn again.
     bool elements = p.op == BLK_MOVE_ELEMENTS || p.op == BLK_MOVE_BOTH;
     if (elements) block_prompts(p.from.top, p.from.left, p.shown.top - row_offset, p.shown.left,
                                 p.from.height, p.from.width, 1);
+    else draw_prompts();
     p.shown = at_cursor(p);
     if (p.op == BLK_MOVE_ELEMENTS) show_area(p.shown, REVVID);
     else show_area(p.shown, REVVID, &last_block_buf);
@@ -581,7 +584,7 @@ void block_last() {
     area a = last_area();
     show_page_rows(a.top, a.bottom());
     lastblock_mode = true;
-    pull_menu(lastblock_menu, 1, 1, 0);
+    pull_menu(lastblock_menu, 1, 1, 0, painter_pulls);
     lastblock_mode = false;
     select_w(&paint_handle);
 }

@@ -385,6 +385,8 @@ void elastic_preview(elastic_run& e) {
     if (e.drawn) {
         restore_from_scratch(e.last);
         if (auto_fill) redraw_rect(e.last);
+        // The page cells put back wrote over the prompts the outline left.
+        draw_prompts();
     }
     rect r = cursor_rect(e);
     if (auto_fill) for_inside(r, [](int row, int col) { highlight_cell(row, col, cur_attr); });
@@ -406,6 +408,7 @@ void elastic_finish(elastic_run& e) {
             set_page_cell(row, col, static_cast<uint8_t>(c.ch),
                           static_cast<uint8_t>((c.attr & BOXCELL) | (cur_attr & ATTR_CODE)));
         });
+    draw_prompts();
     show_boxtype(false);
     e.done = true;
 }
@@ -438,7 +441,7 @@ void elastic_sets(elastic_run& e) {
     elastic_redraw(e);
 }
 void elastic_cursor(elastic_run&) {
-    pull_menu(cursor_menu, 1, 1, 0);
+    pull_menu(cursor_menu, 1, 1, 0, painter_pulls);
     select_w(&paint_handle);
 }
 void elastic_help(elastic_run&) { show_help(190); }

@@ -34,6 +34,7 @@ namespace {
 constexpr size_t NO_REC = static_cast<size_t>(-1);
 
 bool in_elements = false;  // record regions belong to the screen (not while TEXT mode runs)
+int regions_offset = 0;    // the row offset the record regions were built for
 design_rec prev_state;     // the current record before the command, to erase its old place
 size_t prev_index = static_cast<size_t>(-1);
 
@@ -57,6 +58,7 @@ void add_record_region(const design_rec& r) {
 
 void build_regions() {
     if (!in_elements) return;
+    regions_offset = row_offset;
     drop_regions(zone_level);
     add_region(scr_rows, 1, scr_rows, 80, '/', -1, nullptr);
     for (const design_rec& r : design_list) add_record_region(r);
@@ -78,15 +80,6 @@ void change_screen(int index) {
     cur_screen = static_cast<int16_t>(index);
     load_page();
     build_regions();
-}
-
-// The status line shows the record: its program, then its text in its own attribute.
-void show_record(const design_rec& r) {
-    paintwin_scope w;
-    if (!w) return;
-    printpad_w(status_row(), 11, 1, 42, "%s:", r.program.c_str());
-    const int col = static_cast<int>(r.program.size()) + 13;
-    if (col < 53) putn_w(status_row(), col, r.attr & ATTR_CODE, 53 - col, r.text.c_str());
 }
 
 // The old place of a record erased: its page row redrawn to the end of its old box, and the
@@ -172,12 +165,11 @@ void moved_redraw() {
 // A record sent to the next or previous screen; false when refused.
 bool send_next(design_rec& r) {
     int target = cur_screen + 1;
+    // Asked over the painter as it stands: the page is stored (and the view cleared) only
+    // once the record goes.
+    if (target >= num_screens && !yes_no(0, "Create a new screen ? ")) return false;
     store_screen();
     if (target >= num_screens) {
-        if (!yes_no(0, "Create a new screen ? ")) {
-            load_page();
-            return false;
-        }
         // A screen the work file already holds (painted once, its prompts moved away since) is
         // taken as it is: blanking it would lose that painting.
         if (num_screens >= work_screens()) {
@@ -273,6 +265,7 @@ void drag_record(size_t i) {
         for (; last_row > mouse_row; --last_row) step_record(r, -1, 0);
         erase_old(before, i);
         draw_record(r, true);
+        show_record(r);
         refresh_w();
     }
 }
@@ -285,8 +278,9 @@ void elements_mouse(int k) {
     int16_t v = -1;
     if (!inside) {
         if (mouse_row == 1) {
-            push_key('/');
+            // The release is read first: it would take the queued '/' with it.
             if (k == M_PRESS) wait_release();
+            push_key('/');
         }
         return;
     }
@@ -388,7 +382,7 @@ next_step key_color(int) {
     return next_step::keep;
 }
 next_step key_order(int) {
-    pull_menu(order_menu, 1, 1, 0);
+    pull_menu(order_menu, 1, 1, 0, painter_pulls);
     select_w(&paint_handle);
     return next_step::find;
 }
@@ -445,6 +439,15 @@ next_step run_command(int k) {
 
 }  // namespace
 
+void show_record(const design_rec& r) {
+    paintwin_scope w;
+    if (!w) return;
+    printpad_w(status_row(), 11, 1, 42, "%s:", r.program.c_str());
+    const int col = static_cast<int>(r.program.size()) + 13;
+    if (col < 53) putn_w(status_row(), col, r.attr & ATTR_CODE, 53 - col, r.text.c_str());
+    show_rowcol(r.row - row_offset, r.col - col_offset);
+}
+
 int work_screens() {
     if (work_fd < 0 || page_size <= 0) return 0;
     return static_cast<int>(sizef(work_fd) / (2 * page_size));
@@ -492,7 +495,6 @@ void paint_design() {
     cur_screen = 0;
     row_offset = col_offset = 0;
     check_screens();
-    menu_oneshot = 1;
     show_paintbar(PAINT_ELEMENTS);
     paint_handle = 0;
     hcreat_w(2, 1, page_rows, page_cols, &paint_handle);
@@ -526,7 +528,9 @@ void paint_design() {
                 erase_old(prev_state, cur_rec);
             draw_record(r, true);
             show_record(r);
-            menu_oneshot = 1;
+            // A command that scrolled the page by a way of its own (the preview's move) left
+            // the regions where the records were.
+            if (row_offset != regions_offset) build_regions();
             prev_state = r;
             prev_index = cur_rec;
             int k = get_key();
@@ -538,7 +542,6 @@ void paint_design() {
     if (select_w(&paint_handle)) delete_w();
     paint_handle = 0;
     hide_paintbar();
-    menu_oneshot = 0;
 }
 
 }  // namespace korva

@@ -27,6 +27,11 @@ void previous_screen();
 // The page of the current screen into the work file, with the overlay erased first.
 void store_screen();
 
+// The status line shows a record: its program, its text in its own attribute, and its page
+// row and column.
+struct design_rec;
+void show_record(const design_rec& r);
+
 // Number of screens the work file holds.
 int work_screens();
 

@@ -100,6 +100,7 @@ void show_numbers() {
 int edit_number(design_rec& r) {
     show_page_rows(r.row, r.row);
     show_numbers();
+    show_record(r);
     // The field starts empty over the number shown: what is typed replaces it, and an empty
     // entry (or 0) keeps it.
     char value[8] = "";

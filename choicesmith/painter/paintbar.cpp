@@ -185,6 +185,8 @@ namespace {
 menuitem* bar_of(int mode) { return mode == PAINT_TEXT ? text_bar : elements_bar; }
 
 // The bar drawn by one pass of the bar driver, which reads the queued Esc and returns.
+// Inactive, every cell is in colour 2, hot letters too; active, the current item in colour 1
+// and the hot letters in colour 5.
 void draw_bar(int mode, bool active) {
     menuitem* bar = bar_of(mode);
     select_w(&paintbar_handle);
@@ -193,13 +195,8 @@ void draw_bar(int mode, bool active) {
     for (int i = 1; i < n; ++i) put_w(1, bar[i].col - 1, 2 | A_FRAME, 8);
     bar[n].row = 2;
     bar[n].col = active ? 1 : 2;
-    hot_colour = active ? 5 : 2;
-    uint16_t* old_handle = bar_handle;
-    bar_handle = &paintbar_handle;
     push_key(K_ESC);
-    bar_menu(bar, 1, 1);
-    bar_handle = old_handle;
-    hot_colour = 5;
+    bar_menu(bar, 1, 1, {true, &paintbar_handle, static_cast<int16_t>(active ? 5 : 2)});
 }
 
 void status_keys(bool menu) {
@@ -243,12 +240,8 @@ void paint_menu(int mode) {
     int n = menu_count(bar);
     bar[n].row = 2;
     bar[n].col = 1;
-    hot_colour = 2;
-    uint16_t* old_handle = bar_handle;
-    bar_handle = &paintbar_handle;
-    bar_menu(bar, 1, 1);
-    bar_handle = old_handle;
-    hot_colour = 5;
+    // The bar's hot letters unhighlighted while it runs; its pull-downs show theirs in 5.
+    bar_menu(bar, 1, 1, {true, &paintbar_handle, 2});
     draw_bar(mode, false);
     select_w(&paint_handle);
 }

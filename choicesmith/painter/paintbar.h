@@ -22,6 +22,9 @@ extern menuitem box_menu[], color_menu[], block_menu[], delete_menu[], undo_menu
     cursor_menu[], order_menu[];
 extern menuitem blockmove_menu[], center_menu[], case_menu[], align_menu[], lastblock_menu[];
 
+// The painter's pull-downs opened by their own keys: one command each, no bar window.
+inline constexpr menu_style painter_pulls{true, nullptr, 5};
+
 void show_paintbar(int mode);
 void hide_paintbar();
 void paint_menu(int mode);

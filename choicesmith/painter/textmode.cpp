@@ -214,7 +214,7 @@ void show_cursor_pos() {
 }
 
 void open_pull(menuitem* items) {
-    pull_menu(items, 1, 1, 0);
+    pull_menu(items, 1, 1, 0, painter_pulls);
     select_w(&paint_handle);
 }
 
@@ -334,14 +334,12 @@ void end_text(int16_t box_set) {
         redraw_w();
     }
     frame_style = box_set;
-    menu_oneshot = 0;
 }
 
 }  // namespace
 
 int paint_text() {
     int16_t box_set = frame_style;
-    menu_oneshot = 1;
     leave_text = false;
     enter_text();
     while (!leave_text) {

@@ -72,6 +72,7 @@ void el_setup() {
     lst_ctl.chg_lst = el_edit;
     lst_ctl.del_lst = el_mark;
     lst_ctl.und_lst = el_unmark;
+    lst_ctl.table_program = table_program;
 }
 
 void el_redisplay() {

@@ -20,6 +20,7 @@ int16_t src_fd = -1;
 int16_t elt_dirty = 0;
 int16_t list_ready = 0;
 int16_t save_all = 0;
+int16_t table_program = 0;
 int16_t sel_crit[2] = {-2, -2};
 int16_t sel_which = 1;
 

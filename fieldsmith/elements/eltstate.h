@@ -2,8 +2,8 @@
 // name and path, its record-layer descriptor while it is open, whether the list in slot 0 was
 // changed or set up, the save mode and the selection used when elements are read. The host
 // programs (fieldsmith, recordsmith) set and read these; the element list module and the
-// import read them. The host's write-through flag `table_program` is the list display's
-// (menus/listview.h).
+// import read them. The host's write-through flag `table_program` is handed to the list
+// display with the element list's control block.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +18,7 @@ extern int16_t src_fd;                    // a second element file read for impo
 extern int16_t elt_dirty;                 // the element list changed since load or save
 extern int16_t list_ready;                // slot 0 has been set up as the element list
 extern int16_t save_all;                  // the next save writes every element as new
+extern int16_t table_program;             // the host is the table program: edits write through
 
 // Selection criteria: -2 every live element, -1 none, 0 name range, 2 type, 3 length range.
 // sel_which picks the one el_next uses: 1 the list's own, 0 while the document reads the file.

@@ -21,10 +21,7 @@ namespace korva {
 lstctl lst_ctl;
 int16_t lst_row = 2;
 int16_t lst_help = 0;
-int16_t table_program = 0;
 int16_t select_mode = 0;
-int16_t define_mode = 0;
-int16_t menu_program = 0;
 void (*lst_release)(void* rec) = nullptr;
 
 namespace {
@@ -137,16 +134,18 @@ lstnode* add_until_none(lsthead* h, lstnode* n) {
     }
 }
 
-void browse_keys() {
+}  // namespace
+
+void lst_keys() {
     const char* help = key_labels[LBL_HELP];
-    if (menu_program) {
+    if (lst_ctl.menu_program) {
         if (lst_ctl.add_lst)
             keys_w(K_F1, help, K_F5, "^A^dd", K_F6, "^D^el", K_F7, "^C^hg", K_ESC, "e^X^it", 0);
         else
             keys_w(K_F1, help, ' ', key_labels[LBL_TOGGLE], K_F7, "^C^hg", K_ESC, "e^X^it", 0);
-    } else if (!table_program) {
+    } else if (!lst_ctl.table_program) {
         keys_w(K_F1, help, K_F5, "^A^dd", K_F6, "^D^el", K_F7, "^C^hg", K_ESC, "e^X^it", 0);
-    } else if (define_mode) {
+    } else if (lst_ctl.define_mode) {
         keys_w(K_F1, help, K_F5, "^A^dd", K_F7, "^C^hg", K_ESC, "e^X^it", 0);
     } else if (select_mode) {
         keys_w(K_F1, help, ' ', key_labels[LBL_SELECT], K_ESC, "e^X^it", 0);
@@ -155,6 +154,8 @@ void browse_keys() {
                K_F7, "^C^hg", K_F8, "^T^ag", K_ESC, "e^X^it", 0);
     }
 }
+
+namespace {
 
 // One browse of the current slot.
 struct browse {
@@ -176,7 +177,7 @@ void repaint(browse& b) { paint_down(lst_ctl.lstrow_1, b.h->top); }
 
 void key_space(browse& b) {
     if (lst_ctl.tog_lst) lst_ctl.tog_lst(lst_row, b.cur->data);
-    if (!lst_ctl.chg_lst && !menu_program) {
+    if (!lst_ctl.chg_lst && !lst_ctl.menu_program) {
         b.result = b.cur->data;
         b.done = true;
     }
@@ -265,7 +266,7 @@ void key_move(browse& b) {
 
 void key_exit(browse& b) {
     untag(b);
-    if (menu_program) keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, key_labels[LBL_SELECT], 0);
+    if (lst_ctl.menu_program) keys_w(K_F1, key_labels[LBL_HELP], K_ENTER, key_labels[LBL_SELECT], 0);
     b.result = nullptr;
     b.done = true;
 }
@@ -320,7 +321,7 @@ void key_end(browse& b) {
     repaint(b);
 }
 
-void key_help(browse&) { show_help(menu_program ? MENU_LIST_HELP : lst_help); }
+void key_help(browse&) { show_help(lst_ctl.menu_program ? MENU_LIST_HELP : lst_help); }
 
 bool holds(const lsthead* h, const lstnode* x) {
     for (const lstnode* n = h->first; n; n = n->next)
@@ -351,20 +352,20 @@ void key_invoke(browse& b) {
             return;
         }
     }
-    browse_keys();
+    lst_keys();
 }
 
 void key_extra(browse& b) {
     if (!lst_ctl.ext_lst || b.cur->hide) return;
     lst_ctl.ext_lst(lst_row, b.cur->data);
-    browse_keys();
+    lst_keys();
 }
 
 void key_keys(browse& b) {
     put_w(lst_row, lst_ctl.lstcol, b.cur->hide ? 1 : 2, '*');
     if (lst_ctl.key_lst && !b.cur->hide) {
         lst_ctl.key_lst(lst_row, b.cur->data);
-        browse_keys();
+        lst_keys();
     }
 }
 
@@ -454,7 +455,7 @@ void* browse_lst(lsthead* h) {
     zone_scope level;
     for (int16_t r = lst_ctl.lstrow_1; r <= lst_ctl.lstrow_n; ++r)
         add_region(r0 + r, 1, r0 + r, c0 + lst_ctl.lstcol + 15, 0, r, nullptr);
-    browse_keys();
+    lst_keys();
     repaint(b);
 
     while (!b.done) {

@@ -31,15 +31,16 @@ struct lstctl {
     lst_rowfn ext_lst = nullptr;    // F3
     lst_rowfn key_lst = nullptr;    // F4
     lst_rowfn tog_lst = nullptr;    // Space
+    // The host's kind of browse, handed in with the callbacks: which key bar and keys it offers.
+    int16_t table_program = 0;  // 0 the element program's list, 1 the table program's lists
+    int16_t define_mode = 0;    // the table program's element definition list
+    int16_t menu_program = 0;   // the menu program's lists: its keys, key bar and help
 };
 
 extern lstctl lst_ctl;      // the block of the current list
 extern int16_t lst_row;     // window row of the current record
 extern int16_t lst_help;    // help number of F1 in the browse
-extern int16_t table_program;  // 0 fieldsmith, 1 recordsmith: chooses the browse key bar
 extern int16_t select_mode;    // set while a browse serves to pick one record
-extern int16_t define_mode;    // recordsmith's define mode (it sets it), read for the key bar
-extern int16_t menu_program;   // set by choicesmith: its browse keys and key bar
 
 // Frees one record of a slot set up again; the host sets it (the field-record release), else
 // the record is freed as one block.
@@ -54,6 +55,9 @@ void* addnew_lst();
 void droplast_lst();
 void* run_lst();
 void lst_move(lstnode* n, lstnode* c, int16_t from, int16_t to);
+
+// The browse's key bar for the current list: for a callback that wrote a key bar of its own.
+void lst_keys();
 
 // The current node of the last browse of the current slot (top advanced by the row).
 lstnode* lst_curnode();

@@ -166,9 +166,6 @@ const menuitem src_options[OPTIONS_ITEMS + 1] = {
 #undef MENU_END
 
 int16_t menu_step = 0;
-uint16_t* bar_handle = nullptr;
-int16_t bar_select = 0;
-int16_t menu_oneshot = 0;
 int16_t menu_depth = 0;
 uint16_t pull_handles[MENU_DEPTHS];
 
@@ -319,18 +316,18 @@ void forget_choices() {
     draw_choices(nullptr, &none);
 }
 
-void select_bar() {
-    if (bar_select && bar_handle) select_w(bar_handle);
+void select_bar(const menu_style& s) {
+    if (s.bar) select_w(s.bar);
 }
 
 // A menu's regions are its own level, which in one-shot mode is also the hit floor.
-void floor_in_oneshot() {
-    if (menu_oneshot) hit_floor(zone_level);
+void floor_in_oneshot(const menu_style& s) {
+    if (s.oneshot) hit_floor(zone_level);
 }
 
 // The one-shot mode's region over the key bar's F1 entry.
-void oneshot_help_region() {
-    if (menu_oneshot) add_region(scr_rows, 1, scr_rows, 10, K_F1, -1, nullptr);
+void oneshot_help_region(const menu_style& s) {
+    if (s.oneshot) add_region(scr_rows, 1, scr_rows, 10, K_F1, -1, nullptr);
 }
 
 void menu_keys(bool esc) {
@@ -351,10 +348,10 @@ void flash(optinfo* opts, int* cur) {
 // A mouse event in a menu: outside its window in one-shot mode a key-bar event goes to the key
 // bar and any other leaves the menu; otherwise the regions decide, and a hit inside the menu's
 // own window makes that item current.
-void menu_mouse(int k, int* cur) {
+void menu_mouse(const menu_style& s, int k, int* cur) {
     int16_t v = -1;
     bool inside = mouse_in_w();
-    if (menu_oneshot && !inside) {
+    if (s.oneshot && !inside) {
         if (mouse_row == scr_rows)
             hit_region(&v, k);
         else
@@ -379,6 +376,7 @@ struct pull_run {
     uint16_t* handle;
     int cur;
     int16_t close_first, from_bar;
+    const menu_style& style;
     int key = 0;
     int16_t step = 0;
     bool done = false;
@@ -395,6 +393,7 @@ struct pull_run {
         if (opts) {
             free(opts);
             opts = nullptr;
+            forget_choices();
         }
     }
     void end(int16_t r) {
@@ -418,14 +417,14 @@ void pull_updown(pull_run& m) { m.cur = wrap(m.cur + (m.key == K_UP ? -1 : 1), m
 
 // In one-shot mode a function key of a menu opened on its own goes back to the caller.
 void pull_fkey(pull_run& m) {
-    if (menu_oneshot && !m.from_bar) {
+    if (m.style.oneshot && !m.from_bar) {
         push_key(m.key);
         m.close();
         m.end(0);
     }
 }
 
-void pull_mouse(pull_run& m) { menu_mouse(m.key, &m.cur); }
+void pull_mouse(pull_run& m) { menu_mouse(m.style, m.key, &m.cur); }
 
 // The current item chosen: its action runs (after the window has gone for a close-first
 // menu), or its pull-down opens one level deeper.
@@ -440,9 +439,9 @@ void pull_choose(pull_run& m) {
             m.drop_opts();
             cursor_shape(CURSOR_NORMAL);
             it.action();
-            if (m.from_bar) select_bar();
+            if (m.from_bar) select_bar(m.style);
             m.close(false);
-            if (menu_oneshot) {
+            if (m.style.oneshot) {
                 if (m.from_bar) push_key(K_ESC);
                 m.end(0);
                 return;
@@ -457,15 +456,15 @@ void pull_choose(pull_run& m) {
             m.end(menu_step);
         }
     } else if (it.submenu) {
-        if (menu_oneshot) {
+        if (m.style.oneshot) {
             remove_w(m.handle);
             m.drop_opts();
         }
         ++menu_depth;
-        int16_t r = pull_menu(it.submenu, 1, m.close_first, m.from_bar);
-        select_bar();
+        int16_t r = pull_menu(it.submenu, 1, m.close_first, m.from_bar, m.style);
+        select_bar(m.style);
         --menu_depth;
-        if (menu_oneshot) {
+        if (m.style.oneshot) {
             m.close(false);
             m.end(menu_step);
             return;
@@ -498,9 +497,15 @@ struct bar_run {
     optinfo* opts;
     int cur;
     int16_t esc_ends, close_first;
+    const menu_style& style;
+    bool select;  // the caller's bar window is made current (from the start in one-shot mode)
     bool open = false;
     int key = 0;
     bool done = false;
+
+    // The style the bar's pull-downs run in: the bar window only while it is selected.
+    menu_style pulls() const { return {style.oneshot, select ? style.bar : nullptr, style.hot}; }
+    void select_own() const { select_bar(pulls()); }
 };
 
 void bar_next(bar_run& b) { b.cur = wrap(b.cur + 1, b.n); }
@@ -508,15 +513,15 @@ void bar_prev(bar_run& b) { b.cur = wrap(b.cur - 1, b.n); }
 
 void bar_help(bar_run& b) {
     if (b.items[b.cur].help) show_help(b.items[b.cur].help);
-    select_bar();
+    b.select_own();
 }
 
 void bar_escape(bar_run& b) {
-    bar_select = 0;
+    b.select = false;
     if (b.esc_ends) b.done = true;
 }
 
-void bar_mouse(bar_run& b) { menu_mouse(b.key, &b.cur); }
+void bar_mouse(bar_run& b) { menu_mouse(b.style, b.key, &b.cur); }
 
 // The current item chosen: its action runs and the bar moves on by the step the action set,
 // or its pull-down opens, or an item with neither ends the bar.
@@ -526,20 +531,20 @@ void bar_choose(bar_run& b) {
     if (chosen.action) {
         if (b.close_first) cursor_shape(CURSOR_NORMAL);
         chosen.action();
-        if (menu_oneshot) {
-            bar_select = 0;
+        if (b.style.oneshot) {
+            b.select = false;
             b.done = true;
             return;
         }
-        select_bar();
-        bar_select = 1;
+        b.select_own();
+        b.select = true;
         b.cur = wrap(b.cur + menu_step, b.n);
         menu_step = 0;
         forget_choices();
     } else if (chosen.submenu) {
         b.open = true;
     } else {
-        bar_select = 0;
+        b.select = false;
         b.done = true;
     }
 }
@@ -558,7 +563,8 @@ const key_row<bar_run> bar_table[] = {
 
 }  // namespace
 
-int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16_t from_bar) {
+int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16_t from_bar,
+                  const menu_style& style) {
     int n = menu_count(items);
     if (n == 0 || menu_depth < 0 || menu_depth >= MENU_DEPTHS) return 0;
     int depth = menu_depth;
@@ -572,19 +578,21 @@ int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16
     width += 2;
 
     pull_run m{items, n, static_cast<optinfo*>(getmem((n + 1) * sizeof(optinfo))),
-               &pull_handles[depth], wrap(items[n].last, n), close_first, from_bar};
+               &pull_handles[depth], wrap(items[n].last, n), close_first, from_bar, style};
     zone_scope level;
-    floor_in_oneshot();
+    hot_colour_scope hot{5};
+    floor_in_oneshot(style);
     for (int i = 0; i < n; ++i) {
         const menuitem& it = items[i];
-        select_bar();
+        select_bar(style);
         int len = static_cast<int>(strlen(it.label));
         add_region(it.row, it.col, it.row, it.col + len - 1, hot_of(it.label), i, nullptr);
         m.opts[i] = {static_cast<int16_t>(it.row - top + 1), static_cast<int16_t>(it.col - left + 1),
                      it.label};
     }
     m.opts[n] = {items[n].row, items[n].col, nullptr};
-    oneshot_help_region();
+    oneshot_help_region(style);
+    forget_choices();
 
     pull_handles[depth] = 0;
     hcreat_w(top, left, height, width, m.handle);
@@ -603,19 +611,19 @@ int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16
     return m.step;
 }
 
-void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first) {
+void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first, const menu_style& style) {
     if (!items) return;
     int n = menu_count(items);
     if (n == 0) return;
     bar_run b{items, n, static_cast<optinfo*>(getmem((n + 1) * sizeof(optinfo))),
-              wrap(items[n].last, n), esc_ends, close_first};
+              wrap(items[n].last, n), esc_ends, close_first, style, style.oneshot};
     zone_scope level;
-    floor_in_oneshot();
-    bar_select = menu_oneshot;
+    hot_colour_scope hot{style.hot};
+    floor_in_oneshot(style);
     for (int i = 0; i < n; ++i) {
         const menuitem& it = items[i];
         b.opts[i] = {it.row, it.col, it.label};
-        select_bar();
+        b.select_own();
         int16_t r0, c0, cols, rows;
         geom_w(&r0, &c0, &cols, &rows);
         int len = static_cast<int>(strlen(it.label));
@@ -623,9 +631,12 @@ void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first) {
                    i, nullptr);
     }
     b.opts[n] = {items[n].row, items[n].col, nullptr};
-    oneshot_help_region();
+    oneshot_help_region(style);
+    // A table freed by an earlier run may come back at the same address: the first draw of
+    // this run draws every label, whatever the last run left on the screen.
+    forget_choices();
 
-    select_bar();
+    b.select_own();
     menu_keys(esc_ends != 0);
 
     while (!b.done) {
@@ -633,12 +644,9 @@ void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first) {
         draw_choices(b.opts, &b.cur);
         menuitem& it = items[b.cur];
         if (b.open && it.submenu) {
-            if (!menu_oneshot) flash(b.opts, &b.cur);
-            int16_t saved = hot_colour;
-            hot_colour = 5;
-            int16_t r = pull_menu(it.submenu, 1, close_first, 1);
-            hot_colour = saved;
-            select_bar();
+            if (!style.oneshot) flash(b.opts, &b.cur);
+            int16_t r = pull_menu(it.submenu, 1, close_first, 1, b.pulls());
+            b.select_own();
             if (r == 0) {
                 b.open = false;
             } else {
@@ -654,6 +662,7 @@ void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first) {
     }
     items[n].last = static_cast<int16_t>(b.cur);
     free(b.opts);
+    forget_choices();
 }
 
 }  // namespace korva

@@ -1,6 +1,6 @@
 // The menu bar and its pull-down menus: the menu item tables that all three programs share, the
 // building of a program's run-time menus from its action tables, and the bar and pull-down
-// drivers (also run directly by the screen painter with tables of its own, in one-shot mode).
+// drivers (also run directly by a caller with tables of its own, in the style it hands in).
 // Windows, keys, choices and mouse regions come from lib/screen; help from show_help.
 #pragma once
 #include <cstdint>
@@ -87,11 +87,21 @@ extern menuitem run_options[OPTIONS_ITEMS + 1];
 // Menu state shared by all menu drivers.
 constexpr int MENU_DEPTHS = 4;
 extern int16_t menu_step;          // an action's pending bar step: 1 right, -1 left
-extern uint16_t* bar_handle;       // a caller's bar window, made current while bar_select is set
-extern int16_t bar_select;
-extern int16_t menu_oneshot;       // set by the painter while it runs its own bars
 extern int16_t menu_depth;         // nesting depth of open pull-downs
 extern uint16_t pull_handles[MENU_DEPTHS];
+
+// How a caller runs the drivers, handed to each run and to the pull-downs it opens, so that
+// no way out of a menu can leave a mode behind. The programs' own menus take the default.
+struct menu_style {
+    // A chosen command ends the menu (a bar after its command, a pull-down after its item),
+    // function keys of a pull-down opened on its own go back to the caller, a click outside
+    // leaves, and the menu's regions are the hit floor.
+    bool oneshot = false;
+    // The caller's bar window, made current while its bar runs (null: the current window).
+    uint16_t* bar = nullptr;
+    // Colour index of the bar's hot letters (its pull-downs show theirs in colour 5).
+    int16_t hot = 5;
+};
 
 // Builds the run-time menus from the source tables and the action tables (the action tables
 // are read, not changed), so that it may run again after the tables change.
@@ -99,8 +109,9 @@ void build_menus();
 // build_menus, then the bar for ever (the eXit action replaces the program).
 void run_menus();
 
-void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first);
-int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16_t from_bar);
+void bar_menu(menuitem* items, int16_t esc_ends, int16_t close_first, const menu_style& style = {});
+int16_t pull_menu(menuitem* items, int16_t esc_label, int16_t close_first, int16_t from_bar,
+                  const menu_style& style = {});
 
 // Number of items of a menu (before its terminator); 0 for null.
 int menu_count(const menuitem* items);

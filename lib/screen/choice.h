@@ -14,9 +14,21 @@ struct optinfo {
     const char* label;
 };
 
-extern int16_t hot_colour;   // colour index of hot letters
+extern int16_t hot_colour;   // colour index of hot letters (set through hot_colour_scope)
 extern int16_t hot_current;  // while set, the current option is drawn in hot_colour
 extern int lastkey;          // the key that ended the last get_choice or get_field
+
+// Hot letters in another colour for as long as the guard lives (a menu driver's run).
+class hot_colour_scope {
+public:
+    explicit hot_colour_scope(int16_t colour) : saved_(hot_colour) { hot_colour = colour; }
+    ~hot_colour_scope() { hot_colour = saved_; }
+    hot_colour_scope(const hot_colour_scope&) = delete;
+    hot_colour_scope& operator=(const hot_colour_scope&) = delete;
+
+private:
+    int16_t saved_;
+};
 
 // The chosen index, or -1 on K_ESC or K_TAB; help -1 for none.
 int get_choice(optinfo* opts, int start, int help);

@@ -58,12 +58,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenuTest, TypeStepShowsTheLabelOfANewMenu) {
     std::strcpy(menu_hdr.help, "main");
     menu_hdr.type = -1;
-    keys({K_ENTER, K_ENTER, K_ENTER, K_ESC});
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ESC});
     header_form(FORM_EDIT);
-    // The screen as the last key found it: the type step showed the first type's label, and
-    // Esc in the next step left the header at 0.
+    // The screen as the last key found it: the type step took the first type and showed its
+    // label (none beside the letter while it is edited), and Esc in the next step left the
+    // header at 0.
     EXPECT_EQ(menu_hdr.type, 0);
     EXPECT_EQ(screen_text(11, 29, 18), "A: Single Key Auto");
+}
+
+// While the type letter is edited no label stands beside it: a label could only be that of
+// the type before, and a wrong letter typed would read as that type.
+TEST_F(MenuTest, TypeLetterIsEditedWithoutALabel) {
+    std::strcpy(menu_hdr.help, "main");
+    menu_hdr.type = 1;
+    keys({K_ENTER, K_ENTER, K_ENTER, 'X', K_ESC});
+    header_form(FORM_EDIT);
+    EXPECT_EQ(screen_text(11, 29, 18), "X                 ");
+    EXPECT_EQ(menu_hdr.type, 1);
 }
 
 struct unique_case {

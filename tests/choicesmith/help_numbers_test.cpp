@@ -29,8 +29,10 @@ TEST(ChoicesmithHelp, EveryHelpNumberHasItsShippedMessage) {
     expect_shipped_help("choicesmith", used, {"choicesmith", "choicesmith/painter", "lib/print"}, pending);
 }
 
-// The painter's help names the keys its key tables hold: '/' opens the bar in both modes, and
-// F10 is the sub-menu preview when placing prompts and the Undo pull-down in TEXT mode.
+// The painter's help names the keys its key tables hold: '/' opens the bar in both modes, F10
+// is the sub-menu preview when placing prompts and the Undo pull-down in TEXT mode, F7 sends a
+// prompt to another screen, Ins inserts one blank, the extended characters start at 0, and
+// Esc in the prompt number ends the manual order.
 TEST(ChoicesmithHelp, PainterHelpNamesThePaintersKeys) {
     const std::map<int, std::string> shipped = shipped_messages(std::string(KORVA_BIN_DIR) + "/choicesmith");
     struct named_key {
@@ -42,6 +44,10 @@ TEST(ChoicesmithHelp, PainterHelpNamesThePaintersKeys) {
         {30, "^F10^ the sub-menu preview"},
         {50, "^/^ opens the\n TEXT bar"},
         {50, "^F10^ Undo"},
+        {30, "^F7^ sends the prompt to another screen"},
+        {50, "^Ins^ inserts a\n blank at the cursor"},
+        {184, "The characters 0 to 31"},
+        {53, "ends the ordering"},
     };
     for (const named_key& c : cases) {
         auto it = shipped.find(c.message);
@@ -50,7 +56,8 @@ TEST(ChoicesmithHelp, PainterHelpNamesThePaintersKeys) {
         const std::string want = c.holds;
         std::erase(text, '\r');
         EXPECT_NE(text.find(want), std::string::npos) << "message " << c.message << ":\n" << text;
-        EXPECT_EQ(text.find("^F10^ opens"), std::string::npos) << "message " << c.message << ":\n" << text;
+        for (const char* wrong : {"^F10^ opens", "overtype", "^F7^ move"})
+            EXPECT_EQ(text.find(wrong), std::string::npos) << "message " << c.message << ":\n" << text;
     }
 }
 

@@ -246,6 +246,39 @@ TEST_F(Choicesmith, ExtrasSwitchTheTimeOnAndTheSaveKeepsIt) {
     EXPECT_EQ(mnu.substr(92, 92), prompt("Date", "MM/DD/YY", 1, 'N', 'N', 19998, 0, "MM/DD/YY"));
 }
 
+// The menu type letter is edited without a label beside it (it would be the label of the type
+// before); a letter that names no type is refused, and the label shows once a type is taken.
+TEST_F(Choicesmith, AWrongMenuTypeLetterShowsNoOtherTypesLabel) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    step(s, "N", "Menu Name .... :");
+    step(s, "typed" + keys::enter, "create it ?");
+    step(s, "Y", "Help File Name : typed");
+    for (int i = 0; i < 3; ++i) keys_slowly(s, keys::enter);  // help, password, designer
+    keys_slowly(s, "X");
+    EXPECT_EQ(s.screen_text().find("Single Key Auto"), std::string::npos) << s.screen_text();
+    step(s, keys::enter, "Allowable menu types are S, A, D, N, or P");
+    keys_slowly(s, keys::enter);
+    EXPECT_EQ(s.screen_text().find("Single Key Auto"), std::string::npos) << s.screen_text();
+    step(s, "P" + keys::enter, "P: Pop-Up Bar");
+}
+
+// The eXtras list's key bar is the same after a mask was changed with F7 as before.
+TEST_F(Choicesmith, ExtrasKeyBarStaysAfterAnEdit) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    new_menu(s, "clock");
+    step(s, "X", "<Extra Options>");
+    ASSERT_TRUE(s.wait_text("MM/DD/YY")) << s.screen_text();
+    ASSERT_TRUE(s.idle());
+    const std::string before = s.row_text(23);
+    EXPECT_NE(before.find("Toggle"), std::string::npos) << before;
+    keys_slowly(s, keys::f(7));
+    keys_slowly(s, keys::enter);
+    EXPECT_EQ(s.row_text(23), before) << s.screen_text();
+    esc(s);
+}
+
 TEST_F(Choicesmith, LittleMemoryPaintsWithoutTheSaveScreen) {
     // Room for the page and the preview, not for the undo copies and the save buffer.
     session s(choicesmith(), 24, 80, {stub.path_entry(), "KORVA_MEMORY=6000"});

@@ -265,5 +265,206 @@ TEST_F(Design, PreviewStaysUntilEnter) {
     }
 }
 
+
+// The preview moved down past the view's last row scrolls the page a row and stays on the
+// screen, moved by Down key after key and sent at once by E; Enter stores where it ended, and
+// the mouse then works on the scrolled page: a click on the bar opens it, a drag moves the
+// prompt.
+TEST_F(Design, PreviewScrollsThePageAndStaysShownWithTheMouseAlive) {
+    for (const std::string& moves : {times(20, keys::down), std::string("E")}) {
+        SCOPED_TRACE(moves == "E" ? "E" : "Down");
+        session s(choicesmith(submenu_prompt_menu()), 24, 80, {stub.path_entry()});
+        open_design(s);
+        step(s, keys::f(10), "IS NOT");
+        s.send(moves);
+        ASSERT_TRUE(s.idle());
+        const std::string shown = s.screen_text();
+        EXPECT_NE(shown.find("IS NOT"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("DEFINED"), std::string::npos) << shown;
+        s.send(keys::enter);
+        ASSERT_TRUE(s.wait_gone("IS NOT")) << s.screen_text();
+        ASSERT_TRUE(s.idle());
+        // The page scrolled a row: page row 4 shows on screen row 4.
+        ASSERT_EQ(s.row_text(3).substr(9, 4), "Pick") << s.screen_text();
+        // Dragged two columns right with the button held.
+        s.press(4, 11);
+        s.send("\x1b[<32;12;4M\x1b[<32;13;4M");
+        s.release(4, 13);
+        ASSERT_TRUE(s.idle());
+        EXPECT_EQ(s.row_text(3).substr(11, 4), "Pick") << s.screen_text();
+        // A click on the bar opens it: T then chooses Text.
+        s.click(1, 19);
+        ASSERT_TRUE(s.idle());
+        step(s, "T", " TEXT ");
+    }
+}
+
+// In TEXT mode the elastic box's outline and the block being placed pass over a prompt and
+// leave it drawn as it was.
+TEST_F(Design, OutlinesLeaveThePromptsAsTheyWere) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    open_design(s);
+    step(s, keys::f(3), " TEXT ");
+    // Page row r is screen row r + 1: "Pick" at page (4, 10) on screen row 5.
+    auto pick_shown = [&s](const std::string& when) {
+        std::string cells;
+        for (int c = 9; c < 13; ++c) cells += s.cell(4, c).text;
+        EXPECT_EQ(cells, "Pick") << when << ":\n" << s.screen_text();
+    };
+    // An elastic box from page (2, 5): its bottom edge sweeps rows 3 to 6 over columns 5-17.
+    s.send(keys::home + keys::home + keys::down + times(4, keys::right));
+    ASSERT_TRUE(s.idle());
+    step(s, keys::f(3) + "E", " ELASTIC ");
+    s.send(times(12, keys::right) + times(4, keys::down));
+    ASSERT_TRUE(s.idle());
+    pick_shown("the elastic outline passed");
+    esc(s);
+    ASSERT_TRUE(s.wait_text(" TEXT ")) << s.screen_text();
+    // A block of three cells at page (2, 9) placed down across the prompt's row and past it.
+    s.send(keys::home + keys::home + keys::down + times(8, keys::right));
+    ASSERT_TRUE(s.idle());
+    step(s, keys::f(5) + "M" + "T", " BLOCK ");
+    s.send(times(2, keys::right) + keys::enter);
+    ASSERT_TRUE(s.idle());
+    s.send(times(4, keys::down));
+    ASSERT_TRUE(s.idle());
+    pick_shown("the block being placed passed");
+    s.send(times(4, keys::up));
+    ASSERT_TRUE(s.idle());
+    pick_shown("the block being placed went back");
+    esc(s);
+    ASSERT_TRUE(s.wait_text(" TEXT ")) << s.screen_text();
+    pick_shown("the block put back");
+}
+
+// The status line follows the prompt being worked on: R and C its page row and column while it
+// is picked and moved (keys and mouse), and Order > Manual names the prompt whose number is
+// edited.
+TEST_F(Design, StatusLineNamesAndPlacesThePromptWorkedOn) {
+    session s(choicesmith(two_prompt_menu()), 24, 80, {stub.path_entry()});
+    open_design(s);
+    ASSERT_TRUE(s.idle());
+    auto row_col = [&s] { return s.row_text(23).substr(59, 9); };
+    EXPECT_EQ(row_col(), "R4   C10 ") << s.screen_text();
+    s.send("2" + keys::right + keys::down);
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(row_col(), "R5   C12 ") << s.screen_text();
+    // Dragged one column right with the button held: page (5, 12) is screen row 6.
+    s.press(6, 13);
+    s.send("\x1b[<32;14;6M");
+    s.release(6, 14);
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(row_col(), "R5   C13 ") << s.screen_text();
+    // Enter picks the next prompt, Zed at page (2, 40).
+    s.send(keys::enter);
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(row_col(), "R2   C40 ") << s.screen_text();
+    EXPECT_NE(s.row_text(23).find("zprog: Zed"), std::string::npos) << s.screen_text();
+
+    // Order > Manual: Pick's number first, then Tab goes back round to Zed's.
+    step(s, keys::f(6) + "M", " ORDER ");
+    ASSERT_TRUE(s.idle());
+    EXPECT_NE(s.row_text(23).find("prog: Pick"), std::string::npos) << s.screen_text();
+    EXPECT_EQ(s.row_text(23).find("zprog"), std::string::npos) << s.screen_text();
+    s.send(keys::tab);
+    ASSERT_TRUE(s.idle());
+    EXPECT_NE(s.row_text(23).find("zprog: Zed"), std::string::npos) << s.screen_text();
+    EXPECT_EQ(row_col(), "R2   C40 ") << s.screen_text();
+    esc(s);
+}
+
+// F1 in each painter mode tells that mode's keys as they work: in ELEMENTS mode F7 sends the
+// prompt to another screen, in TEXT mode Ins inserts a blank, and the extended-character
+// chooser's first row holds the codes from 0.
+TEST_F(Design, HelpTellsTheKeysAsTheyWork) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    open_design(s);
+    const struct {
+        const char* where;
+        std::string open;  // keys that reach the mode, from ELEMENTS mode or the last one
+        const char* shows;
+        const char* never;
+        std::string back;  // keys that leave the help
+    } cases[] = {
+        {"ELEMENTS", "", "sends the prompt to another screen", "F7 move", keys::esc},
+        {"TEXT", keys::f(3), "Ins inserts a", "overtype", keys::esc},
+        {"extended characters", keys::f(8) + "E", "The characters 0 to 31", "", keys::esc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (!c.open.empty()) {
+            s.send(c.open);
+            ASSERT_TRUE(s.idle());
+        }
+        step(s, keys::f(1), c.shows);
+        if (c.never[0]) {
+            EXPECT_EQ(s.screen_text().find(c.never), std::string::npos) << s.screen_text();
+        }
+        s.send(c.back);
+        ASSERT_TRUE(s.wait_gone(c.shows)) << s.screen_text();
+        ASSERT_TRUE(s.idle());
+    }
+}
+
+// "Create a new screen ?" is asked over the painter as it stands, and No leaves it so.
+TEST_F(Design, NewScreenQuestionKeepsThePainterShown) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    open_design(s);
+    step(s, keys::f(7), "Select Screen");
+    step(s, keys::enter, "Create a new screen ?");
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.row_text(4).substr(9, 4), "Pick") << s.screen_text();
+    s.send("N");
+    ASSERT_TRUE(s.wait_gone("Create a new screen ?")) << s.screen_text();
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.row_text(4).substr(9, 4), "Pick") << s.screen_text();
+    EXPECT_EQ(s.row_text(23).substr(55, 2), "S1") << s.screen_text();
+}
+
+// Every label of a painter bar on the screen's first row, in order.
+void bar_shows(session& s, const std::vector<std::string>& labels, const std::string& when) {
+    const std::string row = s.row_text(0);
+    size_t at = 0;
+    for (const std::string& l : labels) {
+        size_t found = row.find(l, at);
+        EXPECT_NE(found, std::string::npos) << when << ": " << l << " missing from\n" << row;
+        if (found != std::string::npos) at = found + l.size();
+    }
+}
+
+// The bar opened with '/' and left with Esc ten times, every label shown each time.
+void bar_ten_times(session& s, const std::vector<std::string>& labels, const std::string& mode) {
+    for (int i = 0; i < 10; ++i) {
+        const std::string time = ", time " + std::to_string(i + 1);
+        s.send("/");
+        ASSERT_TRUE(s.idle());
+        bar_shows(s, labels, mode + " bar open" + time);
+        esc(s);
+        bar_shows(s, labels, mode + " bar left" + time);
+    }
+}
+
+// The painter bar opened and left ten times keeps every label, in ELEMENTS mode and in TEXT
+// mode (an options table freed by one run and allocated again at the same place by the next
+// once made the bar driver draw only the current item over the blanked bar).
+TEST_F(Design, BarKeepsItsLabelsWhenOpenedAgainAndAgain) {
+    const std::vector<std::string> elements = {" Help ", " Switch ", " Text ", " Color ",
+                                               " Order ", " moVe ", " Popup "};
+    const std::vector<std::string> text = {" Element ", " Help ", " Switch ", " Box ", " Color ",
+                                           " blocK ", " Delete ", " Misc ", " cuRsor ", " Undo "};
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    open_design(s);
+    ASSERT_TRUE(s.idle());
+    bar_shows(s, elements, "ELEMENTS mode entered");
+    bar_ten_times(s, elements, "ELEMENTS");
+    step(s, keys::f(3), " TEXT ");
+    ASSERT_TRUE(s.idle());
+    bar_shows(s, text, "TEXT mode entered");
+    bar_ten_times(s, text, "TEXT");
+    esc(s);
+    ASSERT_TRUE(s.wait_text(" ELEMENTS ")) << s.screen_text();
+    bar_shows(s, elements, "back in ELEMENTS mode");
+}
+
 }  // namespace
 }  // namespace korva::e2e

@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         MenuScreenTest::SetUp();
         lst_release = nullptr;
-        table_program = select_mode = define_mode = menu_program = 0;
+        select_mode = 0;
         paints = 0;
         find_misses = 0;
     }

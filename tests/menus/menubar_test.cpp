@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "screen/choice.h"
 #include "screen/window.h"
 
 namespace korva {
@@ -290,14 +291,13 @@ TEST_F(MenuScreen, OneShotModeRunsOneActionAndEnds) {
     painter_bar = 0;
     hcreat_w(2, 1, 1, 80, &painter_bar);
     select_w(&main_handle);
-    bar_handle = &painter_bar;
-    menu_oneshot = 1;
     int level = zone_level;
+    int16_t hot = hot_colour;
     keys({K_ENTER, 'e', 'x'});  // the x is left unread
-    bar_menu(bar, 1, 1);
+    bar_menu(bar, 1, 1, {true, &painter_bar, 2});
     EXPECT_EQ(oneshot_calls, 1);
     EXPECT_EQ(pull[2].last, 1);
-    EXPECT_EQ(bar_select, 0);
+    EXPECT_EQ(hot_colour, hot);
     EXPECT_EQ(zone_level, level);
     EXPECT_EQ(get_key(), 'x');
     EXPECT_EQ(find_w(&pull_handles[0]), nullptr);
@@ -317,18 +317,16 @@ TEST_F(MenuScreen, CloseFirstRemovesTheWindowButKeepsTheLevelWhileTheActionRuns)
     };
     for (int16_t oneshot : {0, 1}) {
         SCOPED_TRACE(oneshot ? "one-shot" : "main menus");
-        menu_oneshot = oneshot;
         level_in_action = -1;
         window_in_action = true;
         int level = zone_level;
         keys({K_ENTER});
-        EXPECT_EQ(pull_menu(pull, 1, 1, 0), 0);
+        EXPECT_EQ(pull_menu(pull, 1, 1, 0, {oneshot != 0}), 0);
         EXPECT_FALSE(window_in_action);
         EXPECT_EQ(level_in_action, level + 1);
         EXPECT_EQ(zone_level, level);
         EXPECT_EQ(find_w(&pull_handles[0]), nullptr);
     }
-    menu_oneshot = 0;
 }
 
 TEST_F(MenuScreen, LowerCaseHotLetterChoosesAtOnce) {

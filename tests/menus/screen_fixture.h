@@ -34,9 +34,6 @@ protected:
         init_screen("Test");
         help_fn = nullptr;
         menu_step = 0;
-        menu_oneshot = 0;
-        bar_select = 0;
-        bar_handle = nullptr;
         menu_depth = 0;
     }
     void TearDown() override {

@@ -113,7 +113,6 @@ protected:
         PainterTest::SetUp();
         reset_blocks();
         record();
-        menu_oneshot = 1;  // the painter's pull-downs run one command, as in TEXT mode
     }
     // Cursor on page cell (row, col) with the view unscrolled.
     static void at(int row, int col) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "painter_fixture.h"
+#include "screen/choice.h"
 
 namespace korva::test {
 namespace {
@@ -241,7 +242,7 @@ TEST_F(Design, TextModeFromTheBarPaintsTheScreen) {
     EXPECT_EQ(page_text(1, 1, 2), "AB");
     EXPECT_EQ(read_bytes(dir_ / "work.tmp").substr(0, 2), "AB");
     EXPECT_FALSE(paintbar_open);
-    EXPECT_EQ(menu_oneshot, 0);
+    EXPECT_EQ(hot_colour, 5);
     EXPECT_EQ(find_w(&paint_handle), nullptr);
 }
 

@@ -2,11 +2,12 @@
 #include <vector>
 
 #include "painter_fixture.h"
+#include "screen/choice.h"
 
 namespace korva::test {
 namespace {
 
-constexpr uint8_t COLOUR_2 = 0x30, COLOUR_5 = 0x1F;
+constexpr uint8_t COLOUR_1 = 0x17, COLOUR_2 = 0x30, COLOUR_5 = 0x1F;
 
 struct bar_label {
     int col;
@@ -43,6 +44,44 @@ TEST_P(Bars, ItemsAtTheirColumnsWithSeparators) {
     ASSERT_EQ(help_screen.size(), 25u);
     EXPECT_EQ(help_screen[0].substr(b.labels[1].col - 1, strlen(b.labels[1].label)),
               b.labels[1].label);
+}
+
+// Every cell of the bar as it should be: its labels at their columns, the separators, the
+// hot letters unhighlighted and the current item (none: -1) in colour 1.
+void expect_bar_cells(const bar_case& b, int current, const std::string& when) {
+    refresh_w();
+    for (size_t i = 0; i < b.labels.size(); ++i) {
+        const bar_label& l = b.labels[i];
+        EXPECT_EQ(screen_text(1, l.col, static_cast<int>(strlen(l.label))), l.label) << when;
+        if (i > 0) {
+            EXPECT_EQ(screen_ch(1, l.col - 1), 179) << when << l.label;
+        }
+        uint8_t colour = static_cast<int>(i) == current ? COLOUR_1 : COLOUR_2;
+        EXPECT_EQ(screen_attr(1, l.hot), colour) << when << l.label;
+        EXPECT_EQ(screen_attr(1, l.col), colour) << when << l.label;
+    }
+}
+
+// The bar run again and again (with its own help and Esc, and with Esc alone) draws every
+// label each time, and leaves the menu drivers' hot-letter colour as it found it.
+TEST_P(Bars, EveryLabelDrawnEachTimeTheBarRuns) {
+    const bar_case& b = GetParam();
+    show_paintbar(b.mode);
+    static const bar_case* shown;
+    shown = &b;
+    help_fn = [](int16_t) { expect_bar_cells(*shown, 0, "while the bar runs: "); };
+    for (int i = 0; i < 10; ++i) {
+        const std::string when = "run " + std::to_string(i + 1) + ": ";
+        if (i % 2 == 0) {
+            keys({K_F1, K_ESC});
+        } else {
+            keys({K_ESC});
+        }
+        select_w(&paint_handle);
+        paint_menu(b.mode);
+        expect_bar_cells(b, -1, when);
+        EXPECT_EQ(hot_colour, 5) << when;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -92,10 +92,7 @@ protected:
         prev_attr = NORMAL;
         last_extended = 0;
         frame_style = 0;
-        menu_oneshot = 0;
         menu_depth = 0;
-        bar_handle = nullptr;
-        bar_select = 0;
         paintbar_open = false;
         paintbar_handle = 0;
         messages.clear();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "painter_fixture.h"
+#include "screen/choice.h"
 
 namespace korva::test {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(PainterTest, TextModeEndsWithThePageInTheWorkFile) {
     paint_text();
     std::string bytes = read_bytes(dir_ / "work.tmp");
     EXPECT_EQ(bytes.substr(0, 5), "Hello");
-    EXPECT_EQ(menu_oneshot, 0);
+    EXPECT_EQ(hot_colour, 5);
 }
 
 TEST_F(PainterTest, UndoRestoresThePageAndUndoAgainRedoes) {
