@@ -9,7 +9,7 @@ namespace korva {
 
 // The Document action of the element program.
 void act_document();
-// Builds the document list, runs the print dialog over it, rebuilds the list.
+// Reads the document's list, runs the print dialog over it and frees the list again.
 void elt_document();
 // The two halves around the dialog, with the element file open: every live element of the file
 // read into a list of the document's own, sorted by name, made current; then that list freed and

@@ -1,6 +1,8 @@
 // Editing a help message with an outside text editor, and compacting the help files once the
 // superseded versions make up a fifth of the text file. The edited text is stored as a new
 // version at the end of the text file (helpfile.h's append); the old one is marked superseded.
+// The editor selection asks for the editor when none is set; F1 there shows the field's own
+// message over the one being edited, which keeps its state.
 #pragma once
 #include <cstdint>
 
