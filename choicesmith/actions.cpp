@@ -126,7 +126,10 @@ int save_query() {
             drop_new_menu();
         }
     } else if (state_has(ST_MODIFIED)) {
-        if (yes_no(0, "Save Changes ? ") == 1) {
+        // Esc or Tab backs out of the action: the menu stays as it is, modified and new.
+        const int answer = yes_no_esc(0, "Save Changes ? ");
+        if (answer < 0) return 0;
+        if (answer == 1) {
             if (!save_current()) return 0;
         } else if (state_has(ST_NEW)) {
             drop_new_menu();

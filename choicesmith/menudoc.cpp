@@ -115,6 +115,10 @@ void prompt_heading(int screen) {
     legend();
 }
 
+// An extra field's display mask is its prompt text, which eXtras edits and Design shows; the
+// record's mask keeps the value the field was made with.
+const char* extra_mask(const prmnode* p) { return p->prompt ? p->prompt : ""; }
+
 void none_defined(const char* what) { puts_p(15, 24, P_NORMAL, what); }
 
 constexpr int FIRST_ROW = 15;
@@ -185,7 +189,7 @@ void extra_pages(const std::vector<prmnode*>& extras) {
         puts_p(row, 1, P_NORMAL, p->program ? p->program : "");
         print_p(row, 20, P_NORMAL, "(%3d,%3d)", p->row, p->col);
         print_p(row, 40, P_NORMAL, "%3d", p->screen);
-        puts_p(row, 53, P_NORMAL, p->mask ? p->mask : "");
+        puts_p(row, 53, P_NORMAL, extra_mask(p));
         print_p(row, 73, P_NORMAL, "%2d", p->attr & 0x0F);
         row += 2;
         any = true;
@@ -233,7 +237,7 @@ void layout_page(int n, const std::vector<prmnode*>& prompts, const std::vector<
     }
     for (const prmnode* p : extras) {
         if (p->screen != n || !(p->flags & PRM_ON)) continue;
-        puts_p(13 + p->row, p->col, doc_attr(p->attr), p->mask ? p->mask : "");
+        puts_p(13 + p->row, p->col, doc_attr(p->attr), extra_mask(p));
         any = true;
     }
     if (!any) none_defined("No Prompts Defined");

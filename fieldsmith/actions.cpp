@@ -51,12 +51,16 @@ void invoke_keys() {
 
 std::string records_dir() { return dir_file(nullptr, DIR_RECORDS); }
 
-// The save question of the actions, asked only while the list is changed: 1 to go on, 0 when
-// the list could not be saved whole (the action then stops and the list is kept).
+}  // namespace
+
 int save_query(const char* text) {
-    if (elt_dirty && yes_no(0, "%s", text)) return save_elt_file();
-    return 1;
+    if (!elt_dirty) return 1;
+    const int answer = yes_no_esc(0, "%s", text);
+    if (answer < 0) return 0;
+    return answer == 1 ? save_elt_file() : 1;
 }
+
+namespace {
 
 // After the save question of Open and New: the list emptied, the title name cleared.
 void drop_list() {

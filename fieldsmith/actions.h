@@ -13,6 +13,11 @@ namespace korva {
 // 0 when an element file is loaded; otherwise "No element file is currently loaded" and 1.
 int need_elt_file();
 
+// The save question of the actions, asked only while the list is changed: 1 to go on (after
+// Yes the list is saved and freed, after No it stays as it is), 0 when the user backs out with
+// Esc or the list could not be saved whole: the action then stops, the list kept as it was.
+int save_query(const char* text);
+
 // The name field of New and save As and its two checks.
 extern inpfld elt_name_fld;
 int check_new_name(inpfld* f);

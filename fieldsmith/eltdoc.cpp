@@ -22,6 +22,8 @@ namespace {
 
 constexpr int DOC_COLS = 80;
 constexpr int MASK_COLS = 18;
+// The document's own list, read from the file beside the element list of slot 0.
+constexpr int16_t DOC_SLOT = 1;
 
 void rule(int row) { hrun_p(row, 1, P_BOX, DOC_COLS, box_char(PART_HORIZ)); }
 
@@ -62,46 +64,39 @@ void elt_line(int16_t* line, void* item) {
     *line += 1;
 }
 
-int elt_doc_list() {
+void elt_doc_list() {
     sel_crit[0] = -2;
-    use_lst(0);
-    const int had_records = lst_first() != nullptr;
-    if (had_records) setup_lst(0, 1, el_setup);
+    setup_lst(DOC_SLOT, 0, nullptr);
+    const int16_t which = sel_which;
     sel_which = 0;
     lst_build(el_next);
+    sel_which = which;
     el_unlock();
-    sort_elts(0, 0);
-    return had_records;
+    lst_sort(cmp_name_up);
 }
 
-void elt_list_back(int had_records) {
-    setup_lst(0, 1, el_setup);
-    if (had_records) {
-        sel_which = 1;
-        lst_build(el_next);
-        el_unlock();
-    }
+void elt_list_back() {
+    if (use_lst(DOC_SLOT) == DOC_SLOT) lst_free(fld_free);
+    use_lst(0);
 }
 
 void elt_document() {
-    const int had_records = elt_doc_list();
+    elt_doc_list();
     if (init_print()) print_menu(elt_cover, elt_heading, elt_line);
-    elt_list_back(had_records);
+    elt_list_back();
 }
 
 void act_document() {
     if (need_elt_file()) return;
-    const int16_t dirty = elt_dirty;
-    if (elt_dirty && yes_no(0, "%s", "Save Changes ?") && !save_elt_file()) return;
-    if (!load_elts(dirty, 0)) return;
+    if (!save_query("Save Changes ?")) return;
+    // A saved list has been freed and is read back; after No the list and its changes stay.
+    if (!load_elts(!list_ready, 0)) return;
     if (!list_ready) {
         setup_lst(0, 0, el_setup);
         list_ready = 1;
     }
     elt_document();
     el_close();
-    // The list now holds what the file holds.
-    elt_dirty = 0;
     el_redisplay();
 }
 

@@ -1,7 +1,7 @@
 // The element definition document: every live element of the current element file, sorted by
 // name, with a cover page and a page heading, printed through the print dialog and report loop
-// of lib/print. The element list is replaced by the whole file while it prints and rebuilt
-// with its own selection afterwards.
+// of lib/print. The document is read from the file into a list of its own, so the element list
+// keeps its selection and any changes not saved.
 #pragma once
 #include <cstdint>
 
@@ -9,13 +9,13 @@ namespace korva {
 
 // The Document action of the element program.
 void act_document();
-// Builds the document list, runs the print dialog over it, rebuilds the list.
+// Reads the document's list, runs the print dialog over it and frees the list again.
 void elt_document();
-// The two halves around the dialog, with the element file open: slot 0 filled with every live
-// element sorted by name (1 when the list held records before), and the list built again
-// with its own selection.
-int elt_doc_list();
-void elt_list_back(int had_records);
+// The two halves around the dialog, with the element file open: every live element of the file
+// read into a list of the document's own, sorted by name, made current; then that list freed and
+// the element list current again. The element list itself, with its changes, is not touched.
+void elt_doc_list();
+void elt_list_back();
 
 // The report loop's callbacks.
 void elt_cover();

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "foundation/chain.h"
 #include "foundation/envfile.h"
 #include "foundation/memory.h"
 #include "foundation/recfile.h"
+#include "foundation/strings.h"
 #include "help/helpfile.h"
+#include "help/popup.h"
 #include "platform/dosfile.h"
 #include "platform/safesave.h"
 #include "platform/tempfile.h"
@@ -17,6 +20,7 @@
 #include "screen/field.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
+#include "screen/mouse.h"
 #include "screen/text.h"
 #include "screen/window.h"
 
@@ -24,8 +28,25 @@ namespace korva {
 
 namespace {
 
-// The editor selection: a small dialog editing the editor setting in place (kept for the run;
-// the environment file is not written).
+// The editor a Linux user has named for programs: $VISUAL, else $EDITOR, as one program name
+// that fits the setting (a path too long for it gives its last part, which the PATH search
+// finds). A command with arguments cannot be run by its name alone and is passed over.
+std::string user_editor() {
+    for (const char* setting : {"VISUAL", "EDITOR"}) {
+        const char* value = std::getenv(setting);
+        if (!value || !*value) continue;
+        std::string name = value;
+        if (name.find_first_of(" \t") != std::string::npos) continue;
+        if (name.size() > size_t(ENV_EDITLEN) && name.find('/') != std::string::npos)
+            name = name.substr(name.rfind('/') + 1);
+        if (!name.empty() && name.size() <= size_t(ENV_EDITLEN)) return name;
+    }
+    return {};
+}
+
+// The editor selection: a small dialog editing the editor setting (kept for the run; the
+// environment file is not written). The field starts with the user's editor, still to be
+// accepted or changed; Esc leaves the setting empty.
 void ask_editor() {
     creat_w(9, 30, 7, 20);
     frame_w(0, 5);
@@ -34,14 +55,79 @@ void ask_editor() {
     puts_w(5, 3, 1, "Name: ");
     // The field's own keys: the pop-up's bar (F2 Choices, scrolling) does not apply here.
     keys_w(K_ENTER, key_labels[LBL_ACCEPT], K_ESC, key_labels[LBL_EXIT], 0);
+    char name[ENV_EDITLEN + 1];
+    copy_max(name, user_editor().c_str(), ENV_EDITLEN);
     inpfld f;
     f.row = 5;
     f.col = 9;
-    f.value = env_editor;
+    f.value = name;
     f.mask = "BVVVVVVVVV";
-    f.help = 1;
+    f.help = EDITOR_HELP;
     f.maxlen = ENV_EDITLEN;
-    get_field(&f, 0);
+    if (get_field(&f, 0) != K_ESC) copy_max(env_editor, name, ENV_EDITLEN);
+    delete_w();
+}
+
+// The state of the message open in the pop-up, kept while another message of the same files is
+// shown over it, and given back with its line index built again.
+class open_message_keep {
+public:
+    open_message_keep()
+        : msg_(help_msg), rec_(help_rec), hdr_(help_hdr), lines_(help_lines), top_(help_top), hofs_(help_hofs) {}
+    ~open_message_keep() {
+        build_help_ndxfile(msg_);
+        help_msg = msg_;
+        help_rec = rec_;
+        help_hdr = hdr_;
+        help_lines = lines_;
+        help_top = top_;
+        help_hofs = hofs_;
+    }
+    open_message_keep(const open_message_keep&) = delete;
+    open_message_keep& operator=(const open_message_keep&) = delete;
+    int16_t msg() const { return msg_; }
+
+private:
+    int16_t msg_;
+    hlpndx rec_;
+    hlphdr hdr_;
+    int16_t lines_, top_, hofs_;
+};
+
+struct read_run {
+    int key = 0;
+    bool done = false;
+};
+const key_row<read_run> read_keys[] = {
+    {K_ESC, [](read_run& r) { r.done = true; }},
+    {K_ENTER, [](read_run& r) { r.done = true; }},
+};
+
+// The lines of the message whose line index is built, in a framed box until Esc or Enter.
+void show_lines() {
+    std::string text;
+    char line[256];
+    for (int k = 1; k < help_lines; ++k) {
+        fetch_line(k, line, sizeof line);
+        // The text starts after the header's own line end.
+        if (text.empty() && !line[0]) continue;
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    int rows = 3, cols = 1;
+    text_box(&rows, &cols, text.empty() ? " " : text.c_str());
+    keys_w(K_ESC, key_labels[LBL_EXIT], 0);
+    zone_scope zones;
+    read_run run;
+    while (!run.done) {
+        run.key = get_key();
+        if (run.key == M_PRESS || run.key == M_RELEASE) {
+            hit_region(nullptr, run.key);
+            continue;
+        }
+        act_on_key(read_keys, run);
+    }
     delete_w();
 }
 
@@ -73,6 +159,17 @@ int32_t copy_message(int32_t offset, dos_stream* out) {
 }
 
 }  // namespace
+
+void field_help(int16_t n) {
+    if (!help_fp || n < 1 || !help_exists(n)) return;
+    const open_message_keep keep;
+    // The open message is locked for its edit already.
+    const bool other = n != keep.msg();
+    if (other && !lock_help(n, 1)) return;
+    help_msg = n;
+    if (read_index(n) && read_hdr(&help_rec) && build_help_ndxfile(n)) show_lines();
+    if (other) lock_help(n, 0);
+}
 
 int invoke_editor() {
     std::string temp;

@@ -159,7 +159,12 @@ const popup_choice popup_choices[CHOICES] = {
 void hook_help() { help_fn = prog_help; }
 
 void prog_help(int16_t n) {
-    if (help_active || !help_base()[0]) return;
+    if (!help_base()[0]) return;
+    if (help_active) {
+        // F1 in a field of the open message's dialogs (the editor selection).
+        field_help(n);
+        return;
+    }
     help_active = true;
     int16_t shape = cursor_shape(CURSOR_HIDDEN);
     callhelp(help_base(), n);

@@ -15,8 +15,8 @@ extern int16_t help_end_flag;  // set when the last page is reached
 
 // Installs prog_help as the foundation's help hook (programs pass it to init_help instead).
 void hook_help();
-// The help hook: shows message n of the program's help files (nothing while help is already
-// open: F1 inside the pop-up or its editor field does not open help again).
+// The help hook: shows message n of the program's help files; while a message is already open,
+// F1 in the editor selection shows its field's message over it (helpedit.h's field_help).
 void prog_help(int16_t n);
 // Shows message n of the help file named by file (its extension is dropped); 1 when shown.
 int callhelp(const char* file, int n);

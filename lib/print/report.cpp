@@ -9,6 +9,8 @@
 #include "foundation/lists.h"
 #include "foundation/memory.h"
 #include "foundation/numpic.h"
+#include "menus/namechoose.h"
+#include "platform/dosstream.h"
 #include "platform/ports.h"
 #include "print/page.h"
 #include "print/prtcap.h"
@@ -17,7 +19,6 @@
 #include "screen/choice.h"
 #include "screen/frames.h"
 #include "screen/keys.h"
-#include "menus/namechoose.h"
 #include "screen/video.h"
 #include "screen/window.h"
 
@@ -100,12 +101,14 @@ int init_print() {
     // A printer entry that cannot be read has been reported; the dialog still opens so that
     // another entry can be chosen.
     if (load_prtcap(printer_name.c_str()) != 0) cap_defaults(captab);
-    if (!open_dev(device_name.c_str(), device_settings.c_str())) {
+    // The test of the output must not empty it: the last document printed to File stays until
+    // the next print to it starts. An open for appending makes the file when it is not there.
+    dos_stream* test = dos_fopen(device_name.c_str(), "ab");
+    if (!test || dos_fclose(test) != 0) {
         report_error("Unable to open device.");
         return 0;
     }
-    open_page(cap_num(NUM_LINES), cap_num(NUM_COLS));
-    return finish_output();
+    return 1;
 }
 
 namespace {

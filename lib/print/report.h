@@ -25,8 +25,9 @@ extern int16_t report_pass;
 extern int16_t page_lines;
 extern int16_t page_empty;
 
-// Reads the printer list, selects the device "File" and opens and closes the output once: 1
-// when that worked, 0 after a message.
+// Reads the printer list, selects the device "File" and checks that it can be written, without
+// emptying what it holds (a print to it empties it when it starts): 1 when it can, 0 after a
+// message.
 int init_print();
 // The dialog: printer, device, print, alignment page; returns when the user leaves it.
 void print_menu(cover_fn cover, heading_fn heading, line_fn line);

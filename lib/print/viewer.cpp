@@ -84,6 +84,39 @@ void clamp(viewer& v) {
     if (v.left < 0) v.left = 0;
 }
 
+// Printer escape sequences as the printer entries write them, so that the viewer shows nothing
+// of one. After ESC comes either
+//  - a PCL parameterised sequence: one of "&()*", an optional group character ('`' to '~'),
+//    then value fields (sign, digits, a point) each closed by a parameter character, a lower-case
+//    one going on to the next field and '@' to '^' ending the sequence ("ESC ( 10U", "ESC (s3B",
+//    "ESC &d@");
+//  - a command of the ESC character set that takes one parameter byte ("ESC - 1", "ESC W 0");
+//  - any other single character c, which sets the colour index c - 64.
+constexpr char pcl_starts[] = "&()*";
+constexpr char one_parameter[] = "-SWpwx";
+
+bool is_one_of(const char* set, uint8_t c) { return c && std::strchr(set, c) != nullptr; }
+
+// The bytes after ESC that make up its sequence (the text ends at a NUL).
+size_t escape_length(const uint8_t* p) {
+    if (!*p) return 0;
+    if (is_one_of(one_parameter, *p)) return p[1] ? 2 : 1;
+    if (!is_one_of(pcl_starts, *p)) return 1;
+    size_t n = 1;
+    if (p[n] >= '`' && p[n] <= '~') ++n;
+    for (;;) {
+        while (p[n] == '+' || p[n] == '-' || p[n] == '.' || (p[n] >= '0' && p[n] <= '9')) ++n;
+        const uint8_t c = p[n];
+        if (c >= '@' && c <= '^') return n + 1;
+        if (c >= '`' && c <= '~') {
+            ++n;
+            continue;
+        }
+        // Cut short (a line end, a control character): the sequence ends here.
+        return n;
+    }
+}
+
 }  // namespace
 
 std::vector<uint32_t> view_index(const std::string& bytes) {
@@ -115,10 +148,14 @@ void view_line(int row, int col, int left, const char* text) {
     int counter = 0;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     auto escape = [&]() {
-        // ESC c: colour index c - 64, kept within the sixteen colour indexes.
-        if (!*p) return;
-        int c = *p++ - 64;
-        colour = c < 0 ? 0 : c > 15 ? 15 : c;
+        const size_t n = escape_length(p);
+        // ESC c: colour index c - 64, kept within the sixteen colour indexes. A longer sequence
+        // changes nothing on the screen.
+        if (n == 1) {
+            int c = *p - 64;
+            colour = c < 0 ? 0 : c > 15 ? 15 : c;
+        }
+        p += n;
     };
     while (counter < left && *p) {
         uint8_t c = *p++;

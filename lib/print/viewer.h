@@ -1,7 +1,8 @@
 // The output file viewer: a document written to the device "File" shown in a full-screen
 // window, scrolled by lines, pages and columns. The file is indexed once by line pieces of at
-// most 511 characters (as the line read of the page writers' files gives them); printer escape
-// sequences ESC c show as colour index c - 64.
+// most 511 characters (as the line read of the page writers' files gives them); a printer escape
+// sequence ESC c shows as colour index c - 64, and the longer sequences of the printer entries
+// (PCL's "ESC ( 10U", "ESC (s3B"; "ESC - 1" and the like) show as nothing.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -140,26 +140,42 @@ int info_box(const char* fmt, ...) {
     return 0;
 }
 
-int yes_no(int, const char* fmt, ...) {
+namespace {
+
+const int yes_no_labels[] = {LBL_YES, LBL_NO, LBL_CANCEL};
+
+// A question box over the formatted text with the first n of Yes, No, Cancel: the index of the
+// button chosen, -1 when it is left with K_ESC or K_TAB, -2 while no window exists.
+int ask_box(int n, int min_width, const char* fmt, va_list ap) {
     char buf[BOX_BUF];
+    if (!format_box(buf, fmt, ap)) return -2;
+    return button_box(buf, yes_no_labels, n, min_width);
+}
+
+}  // namespace
+
+int yes_no(int, const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    bool windows = format_box(buf, fmt, ap);
+    const int choice = ask_box(2, 6, fmt, ap);
     va_end(ap);
-    if (!windows) return 0;
-    static const int labels[] = {LBL_YES, LBL_NO};
-    return button_box(buf, labels, 2, 6) == 0 ? 1 : 0;
+    return choice == 0 ? 1 : 0;
+}
+
+int yes_no_esc(int, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    const int choice = ask_box(2, 6, fmt, ap);
+    va_end(ap);
+    // Without a screen nothing can be asked, and the action does not go on.
+    return choice == 0 ? 1 : choice == 1 ? 0 : -1;
 }
 
 int yes_no_cancel(int, const char* fmt, ...) {
-    char buf[BOX_BUF];
     va_list ap;
     va_start(ap, fmt);
-    bool windows = format_box(buf, fmt, ap);
+    const int choice = ask_box(3, 13, fmt, ap);
     va_end(ap);
-    if (!windows) return -1;
-    static const int labels[] = {LBL_YES, LBL_NO, LBL_CANCEL};
-    int choice = button_box(buf, labels, 3, 13);
     return choice == 0 ? 1 : choice == 1 ? 0 : -1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "choicesmith/design.h"
 #include "choicesmith/freemem.h"
+#include "choicesmith/menu13.h"
 #include "menu_fixture.h"
 #include "platform/memavail.h"
 
@@ -82,6 +83,38 @@ TEST_F(MenuTest, ASavedMenuKeepsItsFilesWhenALaterQuestionIsAnsweredNo) {
     EXPECT_TRUE(fs::exists("menus/kept.mxt"));
     EXPECT_TRUE(state_has(ST_OPEN));
 }
+
+// Esc or Tab at "Save Changes ?" backs out of the action that asked: the new menu stays open,
+// modified and new, with its files; nothing of the action is done.
+struct backout_case {
+    const char* name;
+    void (*act)();
+    int key;
+};
+
+class SaveQuestionBackOut : public MenuTest, public ::testing::WithParamInterface<backout_case> {};
+
+TEST_P(SaveQuestionBackOut, KeepsTheMenuAsItWas) {
+    new_menu("kept");
+    add_prompt({"p", "Prompt"});
+    keys({GetParam().key});
+    GetParam().act();
+    EXPECT_EQ(pending_keys(), 0) << "the question took the key";
+    EXPECT_TRUE(state_has(ST_OPEN | ST_NEW | ST_MODIFIED));
+    EXPECT_STREQ(menu_name, "kept");
+    EXPECT_TRUE(fs::exists("menus/kept.mnu"));
+    EXPECT_NE(lst_slots[PROMPT_SLOT].first, nullptr) << "the prompts are kept";
+    EXPECT_GE(menu_fd, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, SaveQuestionBackOut,
+    ::testing::Values(backout_case{"OpenEsc", act_open, K_ESC}, backout_case{"OpenTab", act_open, K_TAB},
+                      backout_case{"NewEsc", act_new, K_ESC}, backout_case{"CopyEsc", act_copy, K_ESC},
+                      backout_case{"RenameEsc", act_rename, K_ESC}, backout_case{"DeleteTab", act_delete, K_TAB},
+                      backout_case{"ImportEsc", import_13, K_ESC}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, CancelAtExitKeepsTheProgramAndTheChanges) {
     new_menu("stay");

@@ -26,7 +26,7 @@ TEST(ChoicesmithHelp, EveryHelpNumberHasItsShippedMessage) {
     // The document's printer and device choosers: the name chooser of lib/menus.
     used.insert(2);
     const std::set<int> pending = {35};
-    expect_shipped_help("choicesmith", used, {"choicesmith", "choicesmith/painter", "lib/print"}, pending);
+    expect_shipped_help("choicesmith", used, {"choicesmith", "choicesmith/painter", "lib/print", "lib/help"}, pending);
 }
 
 // The painter's help names the keys its key tables hold: '/' opens the bar in both modes, F10

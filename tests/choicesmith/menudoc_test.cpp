@@ -160,6 +160,28 @@ TEST_F(MenuDocument, PromptsExtrasAndTheirLayout) {
     EXPECT_EQ(line_of(layout, 14), std::string(69, ' ') + "MM/DD/YY");
 }
 
+// The Date mask edited in eXtras, as Design then shows it, is the one the extras page and the
+// layout print (the record's mask keeps the value the field was made with).
+TEST_F(MenuDocument, ExtrasPrintTheMaskEditedInExtras) {
+    new_menu("doc");
+    ASSERT_EQ(ready_work_file(), 1);
+    add_prompt({"prog", "Pick me", 1, 3, 5, 'N', 'N', 1});
+    keys({K_F7});
+    type("DD.MM.YYYY");
+    keys({K_ENTER, ' ', K_ESC});  // the mask taken, the Date field switched on, eXtras left
+    act_extras();
+    auto* date = static_cast<prmnode*>(lst_slots[EXTRA_SLOT].first->data);
+    ASSERT_STREQ(date->prompt, "DD.MM.YYYY");
+    ASSERT_TRUE(date->flags & PRM_ON);
+    date->row = 2;
+    date->col = 60;
+    const std::string text = print();
+    EXPECT_EQ(line_of(page_of(text, 4), 15).substr(52, 10), "DD.MM.YYYY");
+    const std::string layout = page_of(text, 5);
+    EXPECT_EQ(line_of(layout, 15), std::string(59, ' ') + "DD.MM.YYYY");
+    EXPECT_EQ(text.find("MM/DD/YY"), std::string::npos);
+}
+
 TEST_F(MenuDocument, ThirteenPromptsToAPage) {
     new_menu("doc");
     ASSERT_EQ(ready_work_file(), 1);

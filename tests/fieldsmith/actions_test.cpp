@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include "fieldsmith/eltdoc.h"
 #include "fieldsmith/eltload.h"
 #include "fieldsmith_fixture.h"
 #include "foundation/bytes.h"
@@ -255,6 +257,45 @@ TEST_F(Actions, SortOfAnEmptyListAsksNoOrder) {
 }
 
 // A stand-in launcher along PATH that writes its arguments into args.txt.
+// Esc or Tab at "Save Changes ?" backs out of every action that guards the changed list: the
+// list, its changes and the file stay as they were, and the action does nothing more.
+struct backout_case {
+    const char* name;
+    void (*act)();
+    int key;
+};
+
+class SaveQuestionBackOut : public Actions, public ::testing::WithParamInterface<backout_case> {};
+
+TEST_P(SaveQuestionBackOut, KeepsTheChangedList) {
+    make_cust();
+    const std::vector<uint8_t> saved = file_bytes("records/cust.elt");
+    press({"A", "zipcode", K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ESC, K_ESC});
+    act_maintenance();
+    ASSERT_EQ(elt_dirty, 1);
+    const std::vector<std::string> before = names();
+    press({GetParam().key});
+    GetParam().act();
+    EXPECT_EQ(pending_keys(), 0) << "the question took the key";
+    EXPECT_EQ(elt_dirty, 1);
+    EXPECT_EQ(names(), before);
+    EXPECT_STREQ(elt_name, "cust");
+    EXPECT_EQ(row_text(1, title_col, 8), "cust.elt");
+    EXPECT_EQ(file_bytes("records/cust.elt"), saved);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "file")) << "no document was started";
+    EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, SaveQuestionBackOut,
+    ::testing::Values(backout_case{"OpenEsc", act_open, K_ESC}, backout_case{"OpenTab", act_open, K_TAB},
+                      backout_case{"NewEsc", act_new, K_ESC}, backout_case{"NewTab", act_new, K_TAB},
+                      backout_case{"LoadAllEsc", act_load_all, K_ESC},
+                      backout_case{"LoadByNameEsc", act_load_name, K_ESC},
+                      backout_case{"LoadByTypeTab", act_load_type, K_TAB},
+                      backout_case{"DocumentEsc", act_document, K_ESC}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class ExitTest : public Actions {
 protected:
     void SetUp() override {

@@ -103,13 +103,13 @@ protected:
     // the list of the whole file, the report loop on "File", the list built again.
     void print() {
         ASSERT_EQ(load_elts(0, 0), 1);
-        int had = elt_doc_list();
+        elt_doc_list();
         device_name = "File";
         ASSERT_EQ(open_output(), 1);
         page_empty = 1;
         EXPECT_EQ(run_report(elt_cover, elt_heading, elt_line), 1);
         EXPECT_EQ(close_page(), 0);
-        elt_list_back(had);
+        elt_list_back();
         el_close();
     }
     std::string printed() { return read_bytes(dir_ / "file"); }
@@ -187,6 +187,53 @@ TEST_F(EltDocument, SelectionOfTheListIsLoadedAgainAfterPrinting) {
     EXPECT_NE(printed().find(" a "), std::string::npos) << "the document lists every element";
     EXPECT_EQ(names(), (std::vector<std::string>{"b", "c"}));
 }
+
+// Document with the list changed: after No the document is what the file holds and the list
+// keeps its changes and its changed mark; after Yes the list is saved first and printed so.
+struct changed_case {
+    const char* name;
+    int answer;
+    const char* printed_desc;  // the description of "a" in the document
+    int16_t dirty_after;
+};
+
+class EltDocumentChanged : public EltDocument, public ::testing::WithParamInterface<changed_case> {};
+
+TEST_P(EltDocumentChanged, PrintsTheFileAndKeepsWhatTheAnswerKeeps) {
+    const changed_case& c = GetParam();
+    write_elts("records/cust.elt", {{"b", "Second", 'N', "8", "9"}, {"a", "First", 'A', "4", "x"}});
+    ASSERT_EQ(load_elts(1, 1), 1);
+    fldrec* a = records()[1];
+    fld_set(a->desc, "Edited");
+    a->changed = '1';
+    elt_dirty = 1;
+    const std::string before = read_bytes(dir_ / "records/cust.elt");
+    // The answer, then Esc out of the print dialog; the document is then printed as Print does.
+    press({c.answer, K_ESC});
+    act_document();
+    EXPECT_EQ(pending_keys(), 0);
+    EXPECT_TRUE(dos_exists("File")) << "the dialog was open";
+    EXPECT_STREQ(records()[1]->desc, "Edited");
+    EXPECT_EQ(elt_dirty, c.dirty_after);
+    print();
+    const std::string doc = printed();
+    sheet page = heading(" 1");
+    element_row(page, 9, "a", c.printed_desc, 'A', "4", "x");
+    element_row(page, 10, "b", "Second", 'N', "8", "9");
+    EXPECT_EQ(doc.substr(doc.size() - page.bytes().size()), page.bytes());
+    EXPECT_EQ(names(), (std::vector<std::string>{"b", "a"})) << "the list in its own order";
+    EXPECT_STREQ(records()[1]->desc, "Edited");
+    EXPECT_EQ(elt_dirty, c.dirty_after);
+    if (c.dirty_after) {
+        EXPECT_EQ(read_bytes(dir_ / "records/cust.elt"), before) << "No writes nothing";
+    }
+    EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EltDocumentChanged,
+                         ::testing::Values(changed_case{"No", 'N', "First", 1},
+                                           changed_case{"Yes", 'Y', "Edited", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EltDocument, WithoutAFileTheActionSaysSo) {
     elt_name[0] = 0;

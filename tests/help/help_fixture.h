@@ -62,6 +62,9 @@ protected:
         cwd_.enter(dir_.path());
         home_.set(dir_.str());
         tmp_.unset();
+        // The editor selection starts with the user's editor: none here, unless a test sets one.
+        visual_.unset();
+        editor_.unset();
         start_memscreen();
         init_screen("Test");
         shots.clear();
@@ -109,6 +112,8 @@ protected:
     cwd_guard cwd_;
     env_guard home_{"HOME"};
     env_guard tmp_{"TMP"};
+    env_guard visual_{"VISUAL"};
+    env_guard editor_{"EDITOR"};
 };
 
 }  // namespace korva::test

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <map>
 
 #include "foundation/envfile.h"
+#include "foundation/paths.h"
 #include "help/helpedit.h"
+#include "help/helpsource.h"
 #include "help_fixture.h"
 
 namespace korva::test {
@@ -130,6 +133,85 @@ TEST_F(HelpEdit, ANameTypedForTheEditorIsKeptForTheRun) {
     EXPECT_STREQ(env_editor, "hedit");
     EXPECT_TRUE(std::filesystem::exists(dir_ / "seen")) << "the editor ran";
     EXPECT_EQ(bytes("demo.hlp").size(), 129u + 43u);
+}
+
+// With the editor setting empty the field starts with $VISUAL, else $EDITOR, as one program
+// name that fits the setting; Enter takes it as it stands.
+struct user_editor_case {
+    const char* name;
+    const char* visual;  // null: not set
+    const char* editor;
+    const char* taken;   // the setting afterwards; "" when nothing was there to take
+};
+
+class HelpEditUserEditor : public HelpEdit, public ::testing::WithParamInterface<user_editor_case> {};
+
+TEST_P(HelpEditUserEditor, StartsTheEditorField) {
+    const user_editor_case& c = GetParam();
+    three_defaults();
+    editor("hedit", ":");
+    env_guard path("PATH");
+    path.set(dir_.str() + ":/usr/bin:/bin");
+    if (c.visual) visual_.set(c.visual);
+    if (c.editor) editor_.set(c.editor);
+    keys({K_F2, K_ENTER, K_ENTER, K_ESC});
+    if (!*c.taken) keys({K_ESC});  // an empty name asks again: Esc gives up
+    ASSERT_EQ(callhelp("demo.hlp", 2), 1);
+    EXPECT_STREQ(env_editor, c.taken);
+    EXPECT_EQ(std::filesystem::exists(dir_ / "seen"), *c.taken != 0) << "the editor ran";
+    EXPECT_TRUE(reports.empty()) << reports[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, HelpEditUserEditor,
+    ::testing::Values(user_editor_case{"VisualFirst", "hedit", "other", "hedit"},
+                      user_editor_case{"EditorWithoutVisual", nullptr, "hedit", "hedit"},
+                      user_editor_case{"EmptyVisualCountsAsNone", "", "hedit", "hedit"},
+                      user_editor_case{"ACommandWithArgumentsIsPassedOver", "hedit --wait", "hedit", "hedit"},
+                      user_editor_case{"ALongPathGivesItsName", "/usr/local/lib/editors/hedit", nullptr, "hedit"},
+                      user_editor_case{"NeitherSet", nullptr, nullptr, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelpEdit, EscInTheStartedFieldLeavesTheSettingEmpty) {
+    three_defaults();
+    const std::string hlp = bytes("demo.hlp");
+    visual_.set("hedit");
+    keys({K_F2, K_ENTER, K_ESC, K_ESC});
+    ASSERT_EQ(callhelp("demo.hlp", 2), 1);
+    EXPECT_EQ(env_editor[0], 0);
+    EXPECT_EQ(bytes("demo.hlp"), hlp);
+}
+
+// F1 in the editor field shows its own message over the one being edited; afterwards the edit
+// goes on with the message it started with, which is the one stored again.
+TEST_F(HelpEdit, F1InTheEditorFieldShowsItsMessageAndTheEditGoesOn) {
+    std::map<int, help_source_msg> msgs;
+    std::string error;
+    ASSERT_TRUE(parse_help_source("@2 Second\nThe second message.\n@200 Editor\nName the ^editor^.\n", &msgs, &error))
+        << error;
+    ASSERT_EQ(write_help_set("demo", msgs), 1);
+    editor("hedit", "printf 'Edited\\n' > \"$1\"");
+    env_guard path("PATH");
+    path.set(dir_.str() + ":/usr/bin:/bin");
+    init_help("demo", prog_help);
+    // The Esc after F1 closes the message over the field (were nothing shown, it would end the
+    // field and no editor would run); the name is then typed into the field.
+    keys({K_F2, K_ENTER, K_F1, K_ESC});
+    type("hedit");
+    keys({K_ENTER, K_ESC});
+    prog_help(2);
+    EXPECT_EQ(bytes("seen"), "\n The second message.\n") << "the editor got the message being edited";
+    help_fn = nullptr;
+    ASSERT_EQ(open_help("demo", 2), 1);
+    ASSERT_EQ(read_index(2), 1);
+    ASSERT_EQ(read_hdr(&help_rec), 1);
+    EXPECT_EQ(help_hdr.number, 2);
+    ASSERT_EQ(read_index(200), 1);
+    ASSERT_EQ(read_hdr(&help_rec), 1);
+    EXPECT_EQ(help_hdr.number, 200) << "message 200 is as it was";
+    close_help();
+    EXPECT_NE(bytes("demo.hlp").find("Edited\r\n\f"), std::string::npos);
+    EXPECT_TRUE(reports.empty()) << reports[0];
 }
 
 // Compaction at a fifth of the text file: 1000 bytes, of which 200 are an old version.

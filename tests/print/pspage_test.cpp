@@ -159,6 +159,31 @@ TEST_F(PostScript, AlignmentPageRunsInGhostscript) {
     EXPECT_NE(text.find("1234567890"), std::string::npos) << text;
 }
 
+// What the shipped entry says of its page: the alignment page, which reaches every edge a
+// document uses (the top and bottom bars across all 80 columns), keeps a quarter inch or more
+// from each edge of a letter page (612 by 792 points), and is wider than A4 (595 points) less
+// a quarter inch, which is why the entry sends A4 users to a scaling print command.
+TEST_F(PostScript, TheShippedEntrysPageKeepsAQuarterInchOnLetter) {
+    write_bytes(dir_ / "prtcap", read_bytes(std::string(KORVA_SOURCE_DIR) + "/data/prtcap"));
+    printer_name = "postscript";
+    ASSERT_EQ(open_output(), 1);
+    align_page(cap_num(NUM_LINES), 80);
+    ASSERT_EQ(close_page(), 0);
+    int status = 0;
+    const std::string out = run_command(gs_command() + " -sDEVICE=bbox " + (dir_ / "file").string(), &status);
+    ASSERT_EQ(status, 0) << out;
+    double llx = 0, lly = 0, urx = 0, ury = 0;
+    const size_t at = out.find("%%HiResBoundingBox:");
+    ASSERT_NE(at, std::string::npos) << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &llx, &lly, &urx, &ury), 4) << out;
+    const double quarter = 18 - 0.1;
+    EXPECT_GE(llx, quarter) << out;
+    EXPECT_GE(lly, quarter) << out;
+    EXPECT_LE(urx, 612 - quarter) << out;
+    EXPECT_LE(ury, 792 - quarter) << out;
+    EXPECT_GT(urx, 595.3 - quarter) << "the words of the entry: no quarter inch at the right of A4\n" << out;
+}
+
 TEST_F(PostScript, EveryAttributeAnUnderlinedBoxCellAndParenthesesRunCleanly) {
     ASSERT_EQ(open_output(), 1);
     for (int bit = 0; bit < 15; ++bit) print_p(1 + bit, 1, uint16_t(1u << bit), "bit %d (x", bit);

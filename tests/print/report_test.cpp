@@ -184,6 +184,35 @@ TEST_F(PrintTest, InitPrintSelectsFileAgainAndKeepsThePrinter) {
     EXPECT_TRUE(dos_exists("File"));
 }
 
+// Opening the dialog leaves the last document in File as it was, whatever the printer entry
+// would write first (a PostScript prolog); the next print empties it when it starts.
+struct keep_case {
+    const char* name;
+    const char* prtcap;
+};
+
+class InitPrintKeeps : public PrintTest, public ::testing::WithParamInterface<keep_case> {};
+
+TEST_P(InitPrintKeeps, TheLastDocumentInFile) {
+    write_bytes(dir_ / "prtcap", GetParam().prtcap);
+    const std::string last = "the last document\r\n\f";
+    write_bytes(dir_ / "file", last);
+    printer_index = 0;
+    ASSERT_EQ(init_print(), 1);
+    EXPECT_EQ(read_bytes(dir_ / "file"), last);
+    EXPECT_EQ(out_stream, nullptr) << "nothing is left open";
+    EXPECT_TRUE(print_messages.empty());
+    ASSERT_EQ(open_output(), 1);
+    EXPECT_EQ(close_page(), 0);
+    EXPECT_EQ(read_bytes(dir_ / "file").find("the last document"), std::string::npos)
+        << "a print to File starts it afresh";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, InitPrintKeeps,
+                         ::testing::Values(keep_case{"Plain", "BEGIN(lp)\nEND\n"},
+                                           keep_case{"PostScript", "BEGIN(ps)\nPOSTSCRIPT 1\nEND\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PrintTest, InitPrintFailsWhenFileCannotBeMade) {
     ASSERT_EQ(dos_mkdir("File"), 0);
     EXPECT_EQ(init_print(), 0);

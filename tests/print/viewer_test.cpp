@@ -122,6 +122,37 @@ TEST_F(ViewerTest, EscapeSetsTheColourForTheRestOfTheLine) {
     EXPECT_EQ(uint8_t(seen[0][3]), attrset[15]) << "an index above 15 is held at 15";
 }
 
+// The printer entries' longer escape sequences show as nothing at all, also in the columns
+// skipped by a sideways scroll.
+struct escape_case {
+    const char* name;
+    std::string line;
+    std::string shown;
+    std::vector<int> keys = {};
+    int width = 80;
+};
+
+class ViewerEscapes : public ViewerTest, public ::testing::WithParamInterface<escape_case> {};
+
+TEST_P(ViewerEscapes, SkipTheWholeSequence) {
+    const escape_case& c = GetParam();
+    EXPECT_EQ(view(c.line + "\r\n", c.keys, c.width), padded(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ViewerEscapes,
+    ::testing::Values(
+        escape_case{"pcl_symbol_set", "\x1b(10U\xB3\x1b(8U Page", "\xB3 Page"},
+        escape_case{"pcl_group_and_value", "a\x1b(s3Bbold\x1b(s0B z", "abold z"},
+        escape_case{"pcl_decimal_value", "\x1b(s16.67Hsmall\x1b(s10H.", "small."},
+        escape_case{"pcl_without_value", "\x1b&d0Dunder\x1b&d@line", "underline"},
+        escape_case{"pcl_combined_fields", "\x1b(s1p12v3Bx", "x"},
+        escape_case{"pcl_cut_at_the_line_end", "ab\x1b(s", "ab"},
+        escape_case{"one_parameter_byte", "\x1b-1x\x1b-0y\x1bW1w\x1bx0q", "xywq"},
+        escape_case{"before_the_left_column", "\x1b(10U" + std::string(79, '.') + "\x1b(8Uend", std::string(77, '.') + "end",
+                    {K_RIGHT, K_RIGHT}, 82}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ViewerTest, LineOfSixHundredBytesIsTwoPieces) {
     std::string bytes = std::string(511, 'a') + std::string(89, 'b') + "\r\nnext\r\n";
     EXPECT_EQ(view_index(bytes).size(), 3u);

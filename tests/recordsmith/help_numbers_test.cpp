@@ -20,7 +20,7 @@ TEST(RecordsmithHelp, EveryHelpNumberHasItsShippedMessage) {
     // The print dialog's printer and device choosers: the name chooser of lib/menus (its
     // key-match prompt is never asked by this program).
     used.insert(2);
-    expect_shipped_help("recordsmith", used, {"recordsmith", "fieldsmith/elements", "lib/records", "lib/print"});
+    expect_shipped_help("recordsmith", used, {"recordsmith", "fieldsmith/elements", "lib/records", "lib/print", "lib/help"});
 }
 
 }  // namespace

@@ -109,27 +109,31 @@ TEST_F(BoxTest, TextBoxSizesHighlightsAndWraps) {
 struct yes_no_case {
     const char* name;
     std::vector<uint16_t> keys;
-    int yes_no, yes_no_cancel;
+    int yes_no, yes_no_cancel, yes_no_esc;
 };
 
 class YesNo : public BoxTest, public ::testing::WithParamInterface<yes_no_case> {};
 
+// yes_no_esc is the save question: Yes and No as yes_no, Esc and Tab back out.
 TEST_P(YesNo, Answers) {
     for (uint16_t k : GetParam().keys) mem_push_key(k);
     EXPECT_EQ(yes_no(0, "Sure ?"), GetParam().yes_no);
     for (uint16_t k : GetParam().keys) mem_push_key(k);
     EXPECT_EQ(yes_no_cancel(0, "Sure ?"), GetParam().yes_no_cancel);
+    for (uint16_t k : GetParam().keys) mem_push_key(k);
+    EXPECT_EQ(yes_no_esc(0, "Sure ?"), GetParam().yes_no_esc);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, YesNo,
-    ::testing::Values(yes_no_case{"enter_takes_yes", {0x1C0D}, 1, 1},
-                      yes_no_case{"lower_n", {'n'}, 0, 0},
-                      yes_no_case{"right_then_enter", {0x4D00, 0x1C0D}, 0, 0},
-                      yes_no_case{"left_wraps_to_last", {0x4B00, 0x1C0D}, 0, -1},
-                      yes_no_case{"escape", {0x011B}, 0, -1},
-                      yes_no_case{"tab", {0x0F09}, 0, -1},
-                      yes_no_case{"space_moves_right", {' ', 0x1C0D}, 0, 0}),
+    ::testing::Values(yes_no_case{"enter_takes_yes", {0x1C0D}, 1, 1, 1},
+                      yes_no_case{"lower_n", {'n'}, 0, 0, 0},
+                      yes_no_case{"upper_y", {'Y'}, 1, 1, 1},
+                      yes_no_case{"right_then_enter", {0x4D00, 0x1C0D}, 0, 0, 0},
+                      yes_no_case{"left_wraps_to_last", {0x4B00, 0x1C0D}, 0, -1, 0},
+                      yes_no_case{"escape", {0x011B}, 0, -1, -1},
+                      yes_no_case{"tab", {0x0F09}, 0, -1, -1},
+                      yes_no_case{"space_moves_right", {' ', 0x1C0D}, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoxTest, YesNoLayout) {
@@ -141,6 +145,10 @@ TEST_F(BoxTest, YesNoLayout) {
     EXPECT_EQ(screen_attr(14, 38), 0x17) << "the current option in colour index 1";
     EXPECT_EQ(screen_attr(14, 42), 0x1F) << "hot letter of No";
     EXPECT_EQ(screen_attr(14, 43), 0x30);
+
+    chr('y');
+    EXPECT_EQ(yes_no_esc(0, "Go"), 1);
+    EXPECT_EQ(screen_text(14, 36, 10), "\xB3Yes  No \xB3") << "the save question looks as yes_no";
 
     chr('c');
     EXPECT_EQ(yes_no_cancel(0, "Go"), -1);
