@@ -2,9 +2,11 @@
 // of every cell, a whole repaint onto a cleared terminal and a list window scrolled by one row.
 // Video memory is on the memory backend; a shadow of the terminal runs the terminal backend's
 // output diff over it, so the bytes are those a flush would write. Each case reports the bytes
-// beside the lower bound: the cells that changed and the UTF-8 bytes of their characters.
+// beside the lower bound: the cells that changed and the UTF-8 bytes of their characters, and
+// the time of the flush alone (flush_ns) beside the time of the whole step.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -94,12 +96,17 @@ void measure(benchmark::State& s, term_shadow& t, Step step) {
         t.flush();
     }
     long bytes = 0, written = cells_written;
+    std::chrono::steady_clock::duration flushing{};
     for (auto _ : s) {
         step();
+        const auto start = std::chrono::steady_clock::now();
         bytes += t.flush();
+        flushing += std::chrono::steady_clock::now() - start;
     }
     written = cells_written - written;
     auto avg = benchmark::Counter::kAvgIterations;
+    const auto flush_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(flushing).count();
+    s.counters["flush_ns"] = benchmark::Counter(static_cast<double>(flush_ns), avg);
     s.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), avg);
     s.counters["cells_written"] = benchmark::Counter(static_cast<double>(written), avg);
     s.counters["changed"] = static_cast<double>(cells) / PROBE_STEPS;
