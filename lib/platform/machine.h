@@ -56,8 +56,9 @@ int mouse_counter();
 void console_open();
 // Takes in whatever input has arrived, without waiting.
 void console_gather();
-// Waits until new input queues a key or a mouse state, flushing the screen first. The memory
-// backend gets no new input: it ends the program with "memory backend: no input left".
+// Waits until new input queues a key or a mouse state, flushing the screen first unless new
+// input had already arrived. The memory backend gets no new input: it ends the program with
+// "memory backend: no input left".
 void console_wait();
 
 }  // namespace korva

@@ -234,6 +234,16 @@ void terminal_gone() {
     std::exit(1);
 }
 
+// Reads and decodes what has arrived, without waiting.
+void take_input() {
+    pollfd p{TTY_IN, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
+        if (!read_input()) terminal_gone();
+        if (tty.input.size() > 4096) break;
+    }
+    decode_pending();
+}
+
 // ---- Output ----------------------------------------------------------------------------------
 
 screen_snapshot snapshot_now() {
@@ -335,15 +345,13 @@ void terminal_flush() {
     held.hold(snapshot_now());
 }
 
+// Typed ahead: while a key or a mouse state waits, the program is about to read on and what it
+// shows now would be replaced at once, so the wait and the poll leave the screen to the next wait
+// that finds nothing (the hold's bound still shows a long burst).
 void terminal_gather() {
     if (!tty.opened || !modes_taken) return;
-    held.release();
-    pollfd p{TTY_IN, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
-        if (!read_input()) terminal_gone();
-        if (tty.input.size() > 4096) break;
-    }
-    decode_pending();
+    take_input();
+    if (key_queue_empty() && mouse_queue_empty()) held.release();
 }
 
 void terminal_wait() {
@@ -351,8 +359,13 @@ void terminal_wait() {
         say("korva: no terminal to read from\n");
         std::exit(1);
     }
-    held.write_now(snapshot_now());
     const unsigned before = tty.queued;
+    take_input();
+    if (tty.queued != before) {
+        held.hold(snapshot_now());
+        return;
+    }
+    held.write_now(snapshot_now());
     for (;;) {
         decode_pending();
         if (tty.queued != before) return;
