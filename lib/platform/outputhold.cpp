@@ -25,8 +25,12 @@ output_hold::~output_hold() {
 
 void output_hold::hold(const screen_snapshot& s) {
     std::unique_lock<std::mutex> g(mu_);
+    const cell_spans unwritten = snap_.stored;
     snap_ = s;
-    if (held_) return;  // the deadline counts from the first held refresh
+    if (held_) {
+        snap_.stored.add(unwritten);
+        return;  // the deadline counts from the first held refresh
+    }
     held_ = true;
     deadline_ = std::chrono::steady_clock::now() + delay_;
     if (!timer_.joinable()) {
@@ -56,8 +60,15 @@ void output_hold::release() {
 
 void output_hold::write_now(const screen_snapshot& s) {
     std::lock_guard<std::mutex> g(mu_);
+    if (!held_) {
+        write_(s);
+        return;
+    }
     held_ = false;
-    write_(s);
+    const cell_spans unwritten = snap_.stored;
+    snap_ = s;
+    snap_.stored.add(unwritten);
+    write_(snap_);
 }
 
 bool output_hold::holding() {

@@ -10,16 +10,18 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/bios.h"
+#include "platform/machine.h"
 
 namespace korva {
 
-// The screen as one refresh left it: the cells, the adapter and the cursor.
+// The screen as one refresh left it: the cells, the adapter, the cursor, and the cells stored
+// since the snapshot before it.
 struct screen_snapshot {
     uint16_t cells[VIDEO_ROWS * VIDEO_COLS];
     bool mono = false;
     bool cursor_visible = false;
     int cursor_row = 0, cursor_col = 0;
+    cell_spans stored;
 };
 
 class output_hold {
@@ -31,6 +33,8 @@ public:
     output_hold(const output_hold&) = delete;
     output_hold& operator=(const output_hold&) = delete;
 
+    // A snapshot that replaces one never written takes in its stored cells, so that the writer
+    // always gets every cell stored since the last screen it wrote.
     void hold(const screen_snapshot& s);       // keeps s, replacing what was held
     void release();                            // writes what is held now, if anything
     void write_now(const screen_snapshot& s);  // drops what is held and writes s

@@ -70,6 +70,7 @@ struct terminal {
     term_flavour flavour = term_flavour::xterm;
     int buttons = 0;        // mouse buttons down, as the reports say
     unsigned queued = 0;    // keys and mouse states queued so far
+    bool cleared = false;   // shown was cleared: the next flush compares every cell
 } tty;
 
 void write_all(const char* p, size_t n) {
@@ -146,6 +147,7 @@ int rows_shown() { return tty.rows < VIDEO_ROWS ? tty.rows : VIDEO_ROWS; }
 void clear_screen(bool mono, std::string& out) {
     out += mono ? CLEAR_MONO_SEQ : CLEAR_SEQ;
     for (auto& c : tty.shown) c = 0x0720;
+    tty.cleared = true;
     tty.rs = render_state{};
     tty.rs.attr = 0x07;
     tty.rs.cursor_shown = 0;
@@ -253,6 +255,7 @@ screen_snapshot snapshot_now() {
     s.cursor_visible = cursor_visible();
     s.cursor_row = video.cursor_row;
     s.cursor_col = video.cursor_col;
+    s.stored = video_take_stored();
     return s;
 }
 
@@ -269,7 +272,10 @@ void write_snapshot(const screen_snapshot& s) {
         read_size();
         clear_screen(s.mono, out);
     }
-    render_cells(s.cells, tty.shown, rows_shown(), s.mono, tty.rs, out);
+    cell_spans stored = s.stored;
+    if (tty.cleared) stored.all();
+    tty.cleared = false;
+    render_cells(s.cells, tty.shown, rows_shown(), s.mono, stored, tty.rs, out);
     const bool visible = s.cursor_visible && s.cursor_row < rows_shown();
     render_cursor(visible, s.cursor_row, s.cursor_col, tty.rs, out);
     if (!restored) write_text(out);  // a signal may have given the terminal back meanwhile
