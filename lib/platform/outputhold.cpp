@@ -9,9 +9,31 @@
 
 namespace korva {
 
+namespace {
+
+class steady_source : public hold_clock {
+public:
+    time_point now() override { return std::chrono::steady_clock::now(); }
+    void wait_until(std::unique_lock<std::mutex>& g, std::condition_variable& wake,
+                    time_point t) override {
+        if (t == time_point::max()) {
+            wake.wait(g);
+        } else {
+            wake.wait_until(g, t);
+        }
+    }
+};
+
+}  // namespace
+
+hold_clock& steady_hold_clock() {
+    static steady_source clock;
+    return clock;
+}
+
 output_hold::output_hold(std::function<void(const screen_snapshot&)> write,
-                         std::chrono::milliseconds delay)
-    : write_(std::move(write)), delay_(delay) {}
+                         std::chrono::milliseconds delay, hold_clock& clock)
+    : write_(std::move(write)), delay_(delay), clock_(clock) {}
 
 output_hold::~output_hold() {
     {
@@ -32,7 +54,7 @@ void output_hold::hold(const screen_snapshot& s) {
         return;  // the deadline counts from the first held refresh
     }
     held_ = true;
-    deadline_ = std::chrono::steady_clock::now() + delay_;
+    deadline_ = clock_.now() + delay_;
     if (!timer_.joinable()) {
         quit_ = false;
         // The thread starts with every signal blocked, so signals keep going to the program's
@@ -94,13 +116,11 @@ void output_hold::locked(const std::function<void()>& f) {
 void output_hold::timer_loop() {
     std::unique_lock<std::mutex> g(mu_);
     while (!quit_) {
-        if (!held_) {
-            wake_.wait(g);
+        if (held_ && clock_.now() >= deadline_) {
+            release_locked();
             continue;
         }
-        if (wake_.wait_until(g, deadline_) == std::cv_status::timeout ||
-            std::chrono::steady_clock::now() >= deadline_)
-            release_locked();
+        clock_.wait_until(g, wake_, held_ ? deadline_ : hold_clock::time_point::max());
     }
 }
 
