@@ -351,13 +351,15 @@ void terminal_flush() {
     held.hold(snapshot_now());
 }
 
-// Typed ahead: while a key or a mouse state waits, the program is about to read on and what it
-// shows now would be replaced at once, so the wait and the poll leave the screen to the next wait
-// that finds nothing (the hold's bound still shows a long burst).
+// Typed ahead: while a key waits, or input has just come, the program is about to read on and
+// what it shows now would be replaced at once, so the wait and the poll leave the screen to the
+// next wait that finds nothing (the hold's bound still shows a long burst). Mouse states queued
+// earlier do not count: a loop that reads only keys never takes them.
 void terminal_gather() {
     if (!tty.opened || !modes_taken) return;
+    const unsigned before = tty.queued;
     take_input();
-    if (key_queue_empty() && mouse_queue_empty()) held.release();
+    if (key_queue_empty() && tty.queued == before) held.release();
 }
 
 void terminal_wait() {
