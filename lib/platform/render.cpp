@@ -319,7 +319,8 @@ bool find_scroll(const uint16_t* cells, const uint16_t* shown, int rows, const c
     for (int r = 0; r < rows; ++r) {
         if (!sp.any(r)) continue;
         const int at = r * VIDEO_COLS + sp.first[r];
-        differs[r] = std::memcmp(cells + at, shown + at, size_t(sp.end[r] - sp.first[r]) * sizeof(uint16_t)) != 0;
+        const size_t bytes = size_t(sp.end[r] - sp.first[r]) * sizeof(uint16_t);
+        differs[r] = std::memcmp(cells + at, shown + at, bytes) != 0;
         if (differs[r]) ++changed;
     }
     if (changed < 2) return false;

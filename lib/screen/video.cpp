@@ -151,7 +151,9 @@ void set_cursor(int row, int col) {
 void screen_write(int row, int col, int n, const uint8_t* new_img, const uint8_t* old_img) {
     if (row < 0 || row >= VIDEO_ROWS || col < 0) return;
     if (col + n > VIDEO_COLS) n = VIDEO_COLS - col;
-    auto same = [&](int i) { return new_img[2 * i] == old_img[2 * i] && new_img[2 * i + 1] == old_img[2 * i + 1]; };
+    auto same = [&](int i) {
+        return new_img[2 * i] == old_img[2 * i] && new_img[2 * i + 1] == old_img[2 * i + 1];
+    };
     // Only the span from the first to the last changed cell is claimed, so that the terminal
     // compares no more than that.
     int first = 0, end = n;
