@@ -2,9 +2,11 @@
 // of every cell, a whole repaint onto a cleared terminal and a list window scrolled by one row.
 // Video memory is on the memory backend; a shadow of the terminal runs the terminal backend's
 // output diff over it, so the bytes are those a flush would write. Each case reports the bytes
-// beside the lower bound: the cells that changed and the UTF-8 bytes of their characters.
+// beside the lower bound: the cells that changed and the UTF-8 bytes of their characters, and
+// the time of the flush alone (flush_ns) beside the time of the whole step.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/bios.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/render.h"
 #include "screen/frames.h"
 #include "screen/mouse.h"
@@ -38,18 +41,21 @@ void start_screen() {
 
 void stop_screen() { end_w(0); }
 
-// The cells the screen shows: video memory of the current mode.
-const uint16_t* video_cells() { return video_ram(screen_state.video); }
+// The cells the screen shows: video memory of the current mode, read as the terminal reads it
+// (video_ram would make every flush compare every cell).
+const uint16_t* video_cells() { return shown_cells(); }
 
 // What an 80 x 25 terminal shows, as the terminal backend tracks it. The terminal is an
 // xterm-like one, which repeats a character on request, unless KORVA_BENCH_NO_REPEAT is set.
 struct term_shadow {
     uint16_t shown[SCREEN_CELLS];
     render_state st;
+    bool cleared = false;
     std::string out, scratch;
 
     // The terminal just cleared: blanks in attribute 07h, cursor hidden (as after a resize).
     void clear() {
+        cleared = true;
         for (auto& c : shown) c = 0x0720;
         st = render_state{};
         st.attr = 0x07;
@@ -72,10 +78,14 @@ struct term_shadow {
                 bytes += static_cast<long>(scratch.size());
             }
     }
-    // The bytes the terminal backend's flush would write now.
+    // The bytes the terminal backend's flush would write now, over the cells stored since the
+    // last flush (every cell after a clear).
     long flush() {
         out.clear();
-        render_cells(video_cells(), shown, VIDEO_ROWS, screen_state.mode == 7, st, out);
+        cell_spans stored = video_take_stored();
+        if (cleared) stored.all();
+        cleared = false;
+        render_cells(video_cells(), shown, VIDEO_ROWS, screen_state.mode == 7, stored, st, out);
         render_cursor(!(mem_cursor_shape() & 0x2000), mem_cursor_row(), mem_cursor_col(), st, out);
         return static_cast<long>(out.size());
     }
@@ -94,12 +104,17 @@ void measure(benchmark::State& s, term_shadow& t, Step step) {
         t.flush();
     }
     long bytes = 0, written = cells_written;
+    std::chrono::steady_clock::duration flushing{};
     for (auto _ : s) {
         step();
+        const auto start = std::chrono::steady_clock::now();
         bytes += t.flush();
+        flushing += std::chrono::steady_clock::now() - start;
     }
     written = cells_written - written;
     auto avg = benchmark::Counter::kAvgIterations;
+    const auto flush_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(flushing).count();
+    s.counters["flush_ns"] = benchmark::Counter(static_cast<double>(flush_ns), avg);
     s.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), avg);
     s.counters["cells_written"] = benchmark::Counter(static_cast<double>(written), avg);
     s.counters["changed"] = static_cast<double>(cells) / PROBE_STEPS;

@@ -44,7 +44,12 @@ void int33(regs& r);
 // Text video memory: cells of character (low byte) and attribute (high byte), VIDEO_COLS per row.
 // The segment of the current mode (B800h in mode 3, B000h in mode 7) reaches the screen; any
 // other segment reaches memory that nothing shows.
+// A writer that keeps the pointer may store anywhere at any time, so from then on the terminal
+// compares every cell at every flush; video_span is the writer's way that spares it that.
 uint16_t* video_ram(uint16_t segment);
+// Cells first..end-1 of row `row` of a segment (within the screen), for a writer about to store
+// into them now: the terminal then compares only the cells so marked since its last flush.
+uint16_t* video_span(uint16_t segment, int row, int first, int end);
 
 // The BIOS data area at segment 0040h: 04Ah columns, 084h rows minus one, 000h-007h COM port
 // addresses, 008h-00Dh LPT port addresses (0 where a port is absent).

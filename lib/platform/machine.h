@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/bios.h"
+
 namespace korva {
 
 // ---- Video -----------------------------------------------------------------------------------
@@ -12,14 +14,33 @@ namespace korva {
 // Words per video segment: the PC's 32 KB text window at B800h (and B000h).
 constexpr int VIDEO_WORDS = 0x4000;
 
+// Per row of the screen, the columns [first, end) that may have been stored into since the
+// terminal last took the screen (none where first >= end): outside them the terminal shows what
+// video memory holds, so a flush compares only these.
+struct cell_spans {
+    uint8_t first[VIDEO_ROWS], end[VIDEO_ROWS];
+    cell_spans() { none(); }
+    void none();
+    void all();
+    void add(int row, int from, int to);  // widens the row's span to take in [from, to)
+    void add(const cell_spans& other);
+    bool any(int row) const { return first[row] < end[row]; }
+};
+
 struct video_state {
     uint8_t mode = 3;                 // BIOS mode: 3 colour, 7 monochrome
     uint16_t cursor_shape = 0x0607;   // CH start line, CL end line; CH bit 5 hides the cursor
     uint8_t cursor_row = 0, cursor_col = 0;
     uint16_t colour[VIDEO_WORDS];     // segment B800h
     uint16_t mono[VIDEO_WORDS];       // segment B000h
+    cell_spans stored;                // of the shown segment, since the last video_take_stored
+    bool handed_out = false;          // video_ram gave a writer the whole segment to keep
 };
 extern video_state video;
+
+// The spans stored since the last call, which start afresh. Every cell, once video_ram has handed
+// out a segment: its holder may store anywhere at any time.
+cell_spans video_take_stored();
 
 // The cells the screen shows: the segment of the current mode.
 uint16_t* shown_cells();
@@ -56,8 +77,9 @@ int mouse_counter();
 void console_open();
 // Takes in whatever input has arrived, without waiting.
 void console_gather();
-// Waits until new input queues a key or a mouse state, flushing the screen first. The memory
-// backend gets no new input: it ends the program with "memory backend: no input left".
+// Waits until new input queues a key or a mouse state, flushing the screen first unless new
+// input had already arrived. The memory backend gets no new input: it ends the program with
+// "memory backend: no input left".
 void console_wait();
 
 }  // namespace korva

@@ -9,9 +9,31 @@
 
 namespace korva {
 
+namespace {
+
+class steady_source : public hold_clock {
+public:
+    time_point now() override { return std::chrono::steady_clock::now(); }
+    void wait_until(std::unique_lock<std::mutex>& g, std::condition_variable& wake,
+                    time_point t) override {
+        if (t == time_point::max()) {
+            wake.wait(g);
+        } else {
+            wake.wait_until(g, t);
+        }
+    }
+};
+
+}  // namespace
+
+hold_clock& steady_hold_clock() {
+    static steady_source clock;
+    return clock;
+}
+
 output_hold::output_hold(std::function<void(const screen_snapshot&)> write,
-                         std::chrono::milliseconds delay)
-    : write_(std::move(write)), delay_(delay) {}
+                         std::chrono::milliseconds delay, hold_clock& clock)
+    : write_(std::move(write)), delay_(delay), clock_(clock) {}
 
 output_hold::~output_hold() {
     {
@@ -25,10 +47,14 @@ output_hold::~output_hold() {
 
 void output_hold::hold(const screen_snapshot& s) {
     std::unique_lock<std::mutex> g(mu_);
+    const cell_spans unwritten = snap_.stored;
     snap_ = s;
-    if (held_) return;  // the deadline counts from the first held refresh
+    if (held_) {
+        snap_.stored.add(unwritten);
+        return;  // the deadline counts from the first held refresh
+    }
     held_ = true;
-    deadline_ = std::chrono::steady_clock::now() + delay_;
+    deadline_ = clock_.now() + delay_;
     if (!timer_.joinable()) {
         quit_ = false;
         // The thread starts with every signal blocked, so signals keep going to the program's
@@ -56,8 +82,15 @@ void output_hold::release() {
 
 void output_hold::write_now(const screen_snapshot& s) {
     std::lock_guard<std::mutex> g(mu_);
+    if (!held_) {
+        write_(s);
+        return;
+    }
     held_ = false;
-    write_(s);
+    const cell_spans unwritten = snap_.stored;
+    snap_ = s;
+    snap_.stored.add(unwritten);
+    write_(snap_);
 }
 
 bool output_hold::holding() {
@@ -83,13 +116,11 @@ void output_hold::locked(const std::function<void()>& f) {
 void output_hold::timer_loop() {
     std::unique_lock<std::mutex> g(mu_);
     while (!quit_) {
-        if (!held_) {
-            wake_.wait(g);
+        if (held_ && clock_.now() >= deadline_) {
+            release_locked();
             continue;
         }
-        if (wake_.wait_until(g, deadline_) == std::cv_status::timeout ||
-            std::chrono::steady_clock::now() >= deadline_)
-            release_locked();
+        clock_.wait_until(g, wake_, held_ ? deadline_ : hold_clock::time_point::max());
     }
 }
 

@@ -218,11 +218,12 @@ void move_cursor(const uint16_t* shown, int r, int c, bool mono, const render_st
     out += best;
 }
 
-// The cells that differ, one by one (after any scroll).
-void diff_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, render_state& st,
-                std::string& out) {
+// The cells that differ, one by one (after any scroll), within the spans: a run found there may
+// reach past a span's end, since outside it the cells are as shown.
+void diff_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, const cell_spans& sp,
+                render_state& st, std::string& out) {
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < VIDEO_COLS; ++c) {
+        for (int c = sp.first[r]; c < sp.end[r]; ++c) {
             const int i = r * VIDEO_COLS + c;
             if (cells[i] == shown[i]) continue;
             if (look_alike(cells[i], shown[i], mono)) {
@@ -309,16 +310,25 @@ bool same_row(const uint16_t* a, int ra, const uint16_t* b, int rb) {
 }
 
 // The band that a scroll would bring most changed rows into place for, if any gains two rows.
-// Rows are compared by a hash first, so a flush without a scroll costs one pass over the cells.
-bool find_scroll(const uint16_t* cells, const uint16_t* shown, int rows, scroll_plan& best) {
-    uint64_t now[VIDEO_ROWS], was[VIDEO_ROWS];
+// Only the spans are compared to find the changed rows; only with two of them are rows hashed,
+// to be matched by their hash first.
+bool find_scroll(const uint16_t* cells, const uint16_t* shown, int rows, const cell_spans& sp,
+                 scroll_plan& best) {
+    bool differs[VIDEO_ROWS] = {};
     int changed = 0;
     for (int r = 0; r < rows; ++r) {
-        now[r] = row_hash(cells, r);
-        was[r] = row_hash(shown, r);
-        if (now[r] != was[r] || !same_row(cells, r, shown, r)) ++changed;
+        if (!sp.any(r)) continue;
+        const int at = r * VIDEO_COLS + sp.first[r];
+        const size_t bytes = size_t(sp.end[r] - sp.first[r]) * sizeof(uint16_t);
+        differs[r] = std::memcmp(cells + at, shown + at, bytes) != 0;
+        if (differs[r]) ++changed;
     }
     if (changed < 2) return false;
+    uint64_t now[VIDEO_ROWS], was[VIDEO_ROWS];
+    for (int r = 0; r < rows; ++r) {
+        was[r] = row_hash(shown, r);
+        now[r] = differs[r] ? row_hash(cells, r) : was[r];
+    }
     int best_gain = 1;
     for (int shift = 1 - rows; shift < rows; ++shift) {
         if (shift == 0) continue;
@@ -330,7 +340,7 @@ bool find_scroll(const uint16_t* cells, const uint16_t* shown, int rows, scroll_
                                same_row(cells, i, shown, from);
             if (moved) {
                 if (run_start < 0) run_start = i, gain = 0;
-                if (now[i] != was[i] || !same_row(cells, i, shown, i)) ++gain;
+                if (differs[i]) ++gain;
                 continue;
             }
             if (run_start >= 0 && gain > best_gain) {
@@ -377,19 +387,29 @@ void apply_scroll(const scroll_plan& p, const uint16_t* cells, uint16_t* shown, 
 
 void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, render_state& st,
                   std::string& out) {
+    cell_spans every;
+    every.all();
+    render_cells(cells, shown, rows, mono, every, st, out);
+}
+
+void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
+                  const cell_spans& stored, render_state& st, std::string& out) {
     scroll_plan plan;
-    if (rows < 2 || !find_scroll(cells, shown, rows, plan)) {
-        diff_cells(cells, shown, rows, mono, st, out);
+    if (rows < 2 || !find_scroll(cells, shown, rows, stored, plan)) {
+        diff_cells(cells, shown, rows, mono, stored, st, out);
         return;
     }
-    // Both ways are tried; the shorter is sent.
+    // Both ways are tried; the shorter is sent. The scroll moves whole rows of the band, so
+    // after it those rows are compared whole.
     const size_t n = size_t(rows) * VIDEO_COLS;
     std::vector<uint16_t> plain(shown, shown + n), scrolled(shown, shown + n);
     render_state plain_st = st, scrolled_st = st;
     std::string plain_out, scrolled_out;
-    diff_cells(cells, plain.data(), rows, mono, plain_st, plain_out);
+    diff_cells(cells, plain.data(), rows, mono, stored, plain_st, plain_out);
     apply_scroll(plan, cells, scrolled.data(), scrolled_st, scrolled_out);
-    diff_cells(cells, scrolled.data(), rows, mono, scrolled_st, scrolled_out);
+    cell_spans band = stored;
+    for (int r = plan.top; r <= plan.bottom; ++r) band.add(r, 0, VIDEO_COLS);
+    diff_cells(cells, scrolled.data(), rows, mono, band, scrolled_st, scrolled_out);
     const bool scroll = scrolled_out.size() < plain_out.size();
     out += scroll ? scrolled_out : plain_out;
     std::memcpy(shown, scroll ? scrolled.data() : plain.data(), n * sizeof(uint16_t));

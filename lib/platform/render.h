@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/machine.h"
+
 namespace korva {
 
 // What the terminal is known to be in; -1 where it is not known.
@@ -29,6 +31,9 @@ void render_sgr(int from, uint8_t to, bool mono, std::string& out);
 // makes shown equal to cells.
 void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, render_state& st,
                   std::string& out);
+// The same bytes, looking only at the cells of `stored`: outside them cells must equal shown.
+void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
+                  const cell_spans& stored, render_state& st, std::string& out);
 
 // Appends the bytes that show the cursor at (row, col) or hide it.
 void render_cursor(bool visible, int row, int col, render_state& st, std::string& out);

@@ -70,6 +70,7 @@ struct terminal {
     term_flavour flavour = term_flavour::xterm;
     int buttons = 0;        // mouse buttons down, as the reports say
     unsigned queued = 0;    // keys and mouse states queued so far
+    bool cleared = false;   // shown was cleared: the next flush compares every cell
 } tty;
 
 void write_all(const char* p, size_t n) {
@@ -146,6 +147,7 @@ int rows_shown() { return tty.rows < VIDEO_ROWS ? tty.rows : VIDEO_ROWS; }
 void clear_screen(bool mono, std::string& out) {
     out += mono ? CLEAR_MONO_SEQ : CLEAR_SEQ;
     for (auto& c : tty.shown) c = 0x0720;
+    tty.cleared = true;
     tty.rs = render_state{};
     tty.rs.attr = 0x07;
     tty.rs.cursor_shown = 0;
@@ -234,6 +236,16 @@ void terminal_gone() {
     std::exit(1);
 }
 
+// Reads and decodes what has arrived, without waiting.
+void take_input() {
+    pollfd p{TTY_IN, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
+        if (!read_input()) terminal_gone();
+        if (tty.input.size() > 4096) break;
+    }
+    decode_pending();
+}
+
 // ---- Output ----------------------------------------------------------------------------------
 
 screen_snapshot snapshot_now() {
@@ -243,6 +255,7 @@ screen_snapshot snapshot_now() {
     s.cursor_visible = cursor_visible();
     s.cursor_row = video.cursor_row;
     s.cursor_col = video.cursor_col;
+    s.stored = video_take_stored();
     return s;
 }
 
@@ -259,7 +272,10 @@ void write_snapshot(const screen_snapshot& s) {
         read_size();
         clear_screen(s.mono, out);
     }
-    render_cells(s.cells, tty.shown, rows_shown(), s.mono, tty.rs, out);
+    cell_spans stored = s.stored;
+    if (tty.cleared) stored.all();
+    tty.cleared = false;
+    render_cells(s.cells, tty.shown, rows_shown(), s.mono, stored, tty.rs, out);
     const bool visible = s.cursor_visible && s.cursor_row < rows_shown();
     render_cursor(visible, s.cursor_row, s.cursor_col, tty.rs, out);
     if (!restored) write_text(out);  // a signal may have given the terminal back meanwhile
@@ -335,15 +351,15 @@ void terminal_flush() {
     held.hold(snapshot_now());
 }
 
+// Typed ahead: while a key waits, or input has just come, the program is about to read on and
+// what it shows now would be replaced at once, so the wait and the poll leave the screen to the
+// next wait that finds nothing (the hold's bound still shows a long burst). Mouse states queued
+// earlier do not count: a loop that reads only keys never takes them.
 void terminal_gather() {
     if (!tty.opened || !modes_taken) return;
-    held.release();
-    pollfd p{TTY_IN, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
-        if (!read_input()) terminal_gone();
-        if (tty.input.size() > 4096) break;
-    }
-    decode_pending();
+    const unsigned before = tty.queued;
+    take_input();
+    if (key_queue_empty() && tty.queued == before) held.release();
 }
 
 void terminal_wait() {
@@ -351,8 +367,13 @@ void terminal_wait() {
         say("korva: no terminal to read from\n");
         std::exit(1);
     }
-    held.write_now(snapshot_now());
     const unsigned before = tty.queued;
+    take_input();
+    if (tty.queued != before) {
+        held.hold(snapshot_now());
+        return;
+    }
+    held.write_now(snapshot_now());
     for (;;) {
         decode_pending();
         if (tty.queued != before) return;

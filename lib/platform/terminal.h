@@ -5,8 +5,12 @@
 namespace korva {
 
 void terminal_open();     // on first use: size check, modes, signal handlers; or take a handoff
-void terminal_gather();   // reads input that has arrived, without waiting
-void terminal_wait();     // flushes, then blocks until input queues a key or a mouse state
+// Reads input that has arrived, without waiting; writes what is held unless a key or a mouse
+// state is waiting to be read.
+void terminal_gather();
+// Returns at once when input has already arrived (what is held stays held); else flushes, then
+// blocks until input queues a key or a mouse state.
+void terminal_wait();
 void terminal_flush();
 void terminal_restore();  // async-signal-safe, once
 void terminal_suspend();

@@ -1,5 +1,6 @@
 // The video BIOS (interrupt 10h), the text video memory and the BIOS data area. This module owns
-// the cells and the cursor; showing them on a terminal is the terminal backend's work.
+// the cells, the cursor and the record of which cells were stored since the terminal last took
+// the screen; showing them on a terminal is the terminal backend's work.
 #include <algorithm>
 #include <iterator>
 
@@ -48,6 +49,7 @@ void scroll(regs& r, bool up) {
     const int height = bottom - top + 1;
     const int lines = (r.al() == 0 || r.al() > height) ? height : r.al();
     const uint16_t blank = uint16_t(r.bh() << 8 | ' ');
+    for (int row = top; row <= bottom; ++row) video.stored.add(row, left, right + 1);
     for (int i = 0; i < height; ++i) {
         const int row = up ? top + i : bottom - i;
         const int from = up ? row + lines : row - lines;
@@ -75,7 +77,44 @@ constexpr int10_function int10_functions[] = {
     {0x06, scroll_up}, {0x07, scroll_down},  {0x0F, read_mode},
 };
 
+uint16_t* segment_cells(uint16_t segment) {
+    static uint16_t nowhere[VIDEO_WORDS];  // a segment that no adapter shows
+    if (segment == SEG_COLOUR) return video.colour;
+    if (segment == SEG_MONO) return video.mono;
+    return nowhere;
+}
+
 }  // namespace
+
+void cell_spans::none() {
+    std::fill(std::begin(first), std::end(first), uint8_t(VIDEO_COLS));
+    std::fill(std::begin(end), std::end(end), uint8_t(0));
+}
+
+void cell_spans::all() {
+    std::fill(std::begin(first), std::end(first), uint8_t(0));
+    std::fill(std::begin(end), std::end(end), uint8_t(VIDEO_COLS));
+}
+
+void cell_spans::add(int row, int from, int to) {
+    if (row < 0 || row >= VIDEO_ROWS) return;
+    from = std::max(from, 0);
+    to = std::min(to, VIDEO_COLS);
+    if (from >= to) return;
+    first[row] = uint8_t(std::min<int>(first[row], from));
+    end[row] = uint8_t(std::max<int>(end[row], to));
+}
+
+void cell_spans::add(const cell_spans& other) {
+    for (int r = 0; r < VIDEO_ROWS; ++r) add(r, other.first[r], other.end[r]);
+}
+
+cell_spans video_take_stored() {
+    cell_spans taken = video.stored;
+    if (video.handed_out) taken.all();
+    video.stored.none();
+    return taken;
+}
 
 uint16_t* shown_cells() { return video.mode == 7 ? video.mono : video.colour; }
 
@@ -87,6 +126,9 @@ void video_reset(int mode) {
     video.cursor_row = video.cursor_col = 0;
     std::fill(std::begin(video.colour), std::end(video.colour), uint16_t(0x0720));
     std::fill(std::begin(video.mono), std::end(video.mono), uint16_t(0x0720));
+    // A reset adapter starts the record afresh: every cell new, no segment handed out yet.
+    video.stored.all();
+    video.handed_out = false;
     bda_sync();
 }
 
@@ -102,10 +144,16 @@ void int10(regs& r) {
 
 uint16_t* video_ram(uint16_t segment) {
     console_open();
-    static uint16_t nowhere[VIDEO_WORDS];  // a segment that no adapter shows
-    if (segment == SEG_COLOUR) return video.colour;
-    if (segment == SEG_MONO) return video.mono;
-    return nowhere;
+    uint16_t* cells = segment_cells(segment);
+    if (cells == video.colour || cells == video.mono) video.handed_out = true;
+    return cells;
+}
+
+uint16_t* video_span(uint16_t segment, int row, int first, int end) {
+    console_open();
+    uint16_t* cells = segment_cells(segment);
+    if (cells == shown_cells()) video.stored.add(row, first, end);
+    return cells + row * VIDEO_COLS + first;
 }
 
 uint8_t bda_byte(uint16_t offset) {

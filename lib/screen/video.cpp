@@ -151,17 +151,24 @@ void set_cursor(int row, int col) {
 void screen_write(int row, int col, int n, const uint8_t* new_img, const uint8_t* old_img) {
     if (row < 0 || row >= VIDEO_ROWS || col < 0) return;
     if (col + n > VIDEO_COLS) n = VIDEO_COLS - col;
-    uint16_t* video = video_ram(screen_state.video);
-    if (!video) return;
-    video += row * VIDEO_COLS + col;
+    auto same = [&](int i) {
+        return new_img[2 * i] == old_img[2 * i] && new_img[2 * i + 1] == old_img[2 * i + 1];
+    };
+    // Only the span from the first to the last changed cell is claimed, so that the terminal
+    // compares no more than that.
+    int first = 0, end = n;
+    while (first < end && same(first)) ++first;
+    while (end > first && same(end - 1)) --end;
     show_mouse(0);
-    for (int i = 0; i < n; ++i) {
-        const uint8_t* nc = new_img + 2 * i;
-        const uint8_t* oc = old_img + 2 * i;
-        if (nc[0] == oc[0] && nc[1] == oc[1]) continue;
-        uint8_t ch = nc[1] & A_FRAME ? frame_char(nc[0]) : nc[0];
-        video[i] = static_cast<uint16_t>(attrset[nc[1] & 0x0F] << 8 | ch);
-        ++cells_written;
+    if (first < end) {
+        uint16_t* video = video_span(screen_state.video, row, col + first, col + end) - first;
+        for (int i = first; i < end; ++i) {
+            if (same(i)) continue;
+            const uint8_t* nc = new_img + 2 * i;
+            uint8_t ch = nc[1] & A_FRAME ? frame_char(nc[0]) : nc[0];
+            video[i] = static_cast<uint16_t>(attrset[nc[1] & 0x0F] << 8 | ch);
+            ++cells_written;
+        }
     }
     show_mouse(1);
 }

@@ -159,6 +159,21 @@ TEST_F(Design, MoveDragPaintAndSave) {
     EXPECT_EQ(screen.substr(4, 76), std::string(76, ' '));
 }
 
+// Keys typed faster than the painter works arrive in one read: the screen goes out once, after
+// the last of them, not once per key.
+TEST_F(Design, KeysTypedAheadGoOutAsOneUpdate) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    open_design(s);
+    step(s, keys::f(3), " TEXT ");
+    ASSERT_TRUE(s.idle());
+    const size_t before = s.transcript().size();
+    s.send("MAIN");
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.row_text(1).substr(0, 4), "MAIN") << s.screen_text();
+    const std::string update = s.transcript().substr(before);
+    EXPECT_NE(update.find("MAIN"), std::string::npos) << "one key at a time: " << update;
+}
+
 // The menu DEMO with two prompts: "Pick" (row 4, column 10) numbered 1 and "Zed" (row 2,
 // column 40) numbered 2.
 std::string two_prompt_menu() {

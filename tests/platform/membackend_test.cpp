@@ -2,8 +2,12 @@
 // mouse queues, and the loud end of a test whose input runs out.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/machine.h"
 
 namespace korva {
 namespace {
@@ -39,6 +43,39 @@ TEST(MemoryVideo, ModeSegmentAndDataArea) {
     EXPECT_EQ(call10(0x0F00).al(), 7);
     video_ram(SEG_MONO)[80] = 0x0742;
     EXPECT_EQ(mem_cell(1, 0), 0x0742);
+}
+
+// The record of stored cells that lets the terminal compare only them: a row's span grows to take
+// in every store, the BIOS scroll counts as a store, the segment not shown is not recorded, and a
+// reset or a segment handed out whole counts as every cell.
+TEST(MemoryVideo, StoredCellsAreRecordedForTheTerminal) {
+    auto spans = [](const cell_spans& sp) {
+        std::vector<std::string> out;
+        for (int r = 0; r < VIDEO_ROWS; ++r)
+            if (sp.any(r))
+                out.push_back(std::to_string(r) + ":" + std::to_string(sp.first[r]) + "-" + std::to_string(sp.end[r]));
+        return out;
+    };
+    using rows = std::vector<std::string>;
+    mem_reset();
+    EXPECT_EQ(spans(video_take_stored()).size(), size_t(VIDEO_ROWS)) << "a reset shows every cell anew";
+    EXPECT_EQ(spans(video_take_stored()), rows{}) << "taking starts afresh";
+
+    video_span(SEG_COLOUR, 3, 10, 14)[0] = 0x1E41;
+    EXPECT_EQ(mem_cell(3, 10), 0x1E41);
+    video_span(SEG_COLOUR, 3, 20, 21);
+    video_span(SEG_COLOUR, 3, 12, 13);
+    video_span(SEG_COLOUR, 24, 79, 80);
+    video_span(SEG_MONO, 5, 0, 80);  // not shown in mode 3
+    call10(0x0601, 0x0700, 0x0502, 0x0709);  // rows 5-7, columns 2-9 up one line
+    EXPECT_EQ(spans(video_take_stored()), (rows{"3:10-21", "5:2-10", "6:2-10", "7:2-10", "24:79-80"}));
+
+    video_ram(SEG_COLOUR);
+    EXPECT_EQ(spans(video_take_stored()).size(), size_t(VIDEO_ROWS));
+    EXPECT_EQ(spans(video_take_stored()).size(), size_t(VIDEO_ROWS)) << "its holder may store at any time";
+    mem_reset();
+    video_take_stored();
+    EXPECT_EQ(spans(video_take_stored()), rows{});
 }
 
 TEST(MemoryVideo, CursorShapeAndPosition) {

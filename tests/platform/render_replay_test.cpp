@@ -2,7 +2,8 @@
 // frame by frame through the renderer into a terminal emulator: every frame must arrive cell for
 // cell, and the bytes of the steps after start-up must stay within 0.6 of what ncurses sends to
 // paint the same frames (6703 bytes, measured on the same frames with ncurses 6.4 on
-// xterm-256color). Run with and without the repeat, as on a terminal that lacks it.
+// xterm-256color). Run with and without the repeat, as on a terminal that lacks it. The same
+// frames show that a flush over the stored cells alone sends the bytes of the whole compare.
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -163,6 +164,79 @@ TEST_P(Replay, EveryFrameArrivesWithinTheBound) {
     }
     EXPECT_LE(bytes, GetParam().bound);
     std::cout << GetParam().name << ": " << bytes << " bytes, ncurses 6703\n";
+}
+
+// A flush told which cells were stored compares only those, and sends the very bytes of a flush
+// that compares every cell: with the spans as tight as the changes, and with spans wider than
+// them (a writer claims a whole run of which only some cells change).
+using spans_of = cell_spans (*)(const frame& before, const frame& now);
+
+cell_spans tight(const frame& before, const frame& now) {
+    cell_spans sp;
+    for (int r = 0; r < ROWS; ++r)
+        for (int c = 0; c < VIDEO_COLS; ++c)
+            if (before.cells[size_t(r * VIDEO_COLS + c)] != now.cells[size_t(r * VIDEO_COLS + c)])
+                sp.add(r, c, c + 1);
+    return sp;
+}
+
+cell_spans widened(const frame& before, const frame& now) {
+    cell_spans sp = tight(before, now);
+    for (int r = 0; r < ROWS; ++r)
+        if (sp.any(r)) sp.add(r, sp.first[r] - 7, sp.end[r] + 5);
+    sp.add(ROWS / 2, 30, 50);  // a row claimed though nothing on it changed
+    return sp;
+}
+
+// A framed list between filled rows, scrolled by one row up, then by one, three and two: the
+// rows move inside the frame, whose sides stay, so the stored spans leave out the frame while
+// the scroll moves the rows whole.
+std::vector<frame> list_scrolls() {
+    std::vector<frame> frames(1);
+    for (int r : {0, 1, 2, 3, 20, 21, 22, 23})
+        for (int c = 0; c < VIDEO_COLS; ++c)
+            frames[0].cells[size_t(r * VIDEO_COLS + c)] = uint16_t(0x1700 | ('a' + (r * 3 + c) % 26));
+    int top = 0;
+    for (int shift : {1, 1, -1, 3, -2}) {
+        top += shift;
+        frame f = frames.back();
+        for (int r = 4; r <= 19; ++r) {
+            f.cells[size_t(r * VIDEO_COLS + 20)] = f.cells[size_t(r * VIDEO_COLS + 61)] = 0x1FB3;
+            for (int c = 21; c <= 60; ++c)
+                f.cells[size_t(r * VIDEO_COLS + c)] = uint16_t(0x3000 | ('A' + (r + top) * 5 % 26 + (c - 21) % 3));
+        }
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+TEST_P(Replay, StoredSpansGiveTheBytesOfTheWholeCompare) {
+    const std::vector<frame> browse = load_frames(), scrolls = list_scrolls();
+    ASSERT_FALSE(browse.empty());
+    for (const std::vector<frame>* frames : {&browse, &scrolls})
+    for (spans_of spans : {tight, widened}) {
+        std::vector<uint16_t> whole_shown(VIDEO_ROWS * VIDEO_COLS, 0x0720), span_shown = whole_shown;
+        render_state whole_st;
+        whole_st.attr = 0x07;
+        whole_st.cursor_shown = 0;
+        whole_st.repeat = GetParam().repeat;
+        render_state span_st = whole_st;
+        frame before;
+        int scrolled = 0;
+        for (const frame& now : *frames) {
+            std::string whole, spanned;
+            render_cells(now.cells.data(), whole_shown.data(), ROWS, false, whole_st, whole);
+            render_cells(now.cells.data(), span_shown.data(), ROWS, false, spans(before, now), span_st,
+                         spanned);
+            ASSERT_EQ(spanned, whole) << "frame " << &now - frames->data();
+            ASSERT_EQ(span_shown, whole_shown) << "frame " << &now - frames->data();
+            scrolled += whole.find("\x1b[r") != std::string::npos;
+            before = now;
+        }
+        if (frames == &scrolls) {
+            EXPECT_EQ(scrolled, 4) << "the list's moves go by a scroll";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Browse, Replay,
