@@ -18,7 +18,7 @@ namespace korva {
 namespace {
 
 // How the element program opens a save's temporary.
-constexpr uint16_t SAVE_MODE = 4;
+constexpr uint16_t SAVE_MODE = 4 | DB_GATHER;
 
 int16_t g_fd;
 int g_start, g_counter;
@@ -83,11 +83,13 @@ void BM_OpenAndRead(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
+// Every element changed and written back in place, as a Save of a changed list writes them into
+// the copy of the file that the safe save made (the only place the program updates them all).
 void BM_UpdateAll(benchmark::State& st) {
     scratch s;
     make_file(static_cast<int>(st.range(0)));
     int16_t fd;
-    open_elt(&fd, "bench.elt", 4);
+    open_elt(&fd, "bench.elt", SAVE_MODE);
     load(fd);
     for (auto _ : st) {
         for (void* p = lst_first(); p; p = lst_next()) static_cast<fldrec*>(p)->changed = '1';

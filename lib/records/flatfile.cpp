@@ -193,8 +193,9 @@ int16_t op_open(int16_t fd, void*) {
     flatfile& ff = files[fd];
     const char* name = f.name.c_str();
     if (f.mode & 2) dos_unlink(name);
-    int16_t h = dos_open(name, DOS_RDWR);
-    if (h < 0) h = dos_open(name, DOS_RDWR | DOS_CREATE);
+    const int gather = (f.mode & DB_GATHER) ? DOS_GATHER : 0;
+    int16_t h = dos_open(name, DOS_RDWR | gather);
+    if (h < 0) h = dos_open(name, DOS_RDWR | DOS_CREATE | gather);
     if (h < 0) {
         report_error("File %s does not exist", name);
         return -1;
@@ -372,6 +373,11 @@ void load_flatdb(int16_t dbid) {
         {dbop::SETKEY, op_nothing}, {dbop::REREAD, op_reread}, {dbop::FILEINIT, op_nothing},
     };
     for (const auto& o : ops) row->op[o.slot] = o.fn;
+}
+
+int16_t flat_flush(int16_t fd) {
+    if (fd < 0 || fd >= MAX_DBFILES || dbfiles[fd].handle < 0) return 0;
+    return static_cast<int16_t>(dos_flush(dbfiles[fd].handle));
 }
 
 flatpos flat_position(int16_t fd) {

@@ -122,9 +122,10 @@ public:
 
 using names_list = std::vector<std::string>;
 
-// Under a file-size limit of 512 bytes (a full disk as the program meets it) a Save fails: the
-// critical-error box once, one message saying why, the old file whole, and the program going
-// on with its list. Without SIGXFSZ ignored the program would have been killed at the write.
+// Under a file-size limit of 512 bytes (a full disk as the program meets it) a Save fails: no
+// critical-error box (a full disk is no device fault), one message saying why, the old file
+// whole, and the program going on with its list. Without SIGXFSZ ignored the program would
+// have been killed at the write.
 TEST(Fieldsmith, ASaveBeyondTheFileSizeLimitFailsOnceAndTheProgramGoesOn) {
     std::vector<element> five;
     for (int i = 0; i < 5; ++i) five.push_back({"elem" + std::to_string(i), "Element", 'A', "8", "XXXXXXXX", i + 1});
@@ -134,13 +135,12 @@ TEST(Fieldsmith, ASaveBeyondTheFileSizeLimitFailsOnceAndTheProgramGoesOn) {
     p.s.send("F");
     ASSERT_TRUE(p.s.wait_text("Save")) << p.s.screen_text();
     p.s.send("S");
-    ASSERT_TRUE(p.s.wait_text("Write Fault")) << p.s.screen_text();
-    p.s.send(keys::enter);
     ASSERT_TRUE(p.s.wait_text("was not saved")) << p.s.screen_text();
     EXPECT_TRUE(p.s.wait_text("the file is larger than the system allows")) << p.s.screen_text();
+    EXPECT_EQ(p.s.screen_text().find("Write Fault"), std::string::npos) << p.s.screen_text();
     p.s.send(keys::enter);
     p.s.idle();
-    EXPECT_EQ(p.s.screen_text().find("Write Fault"), std::string::npos) << "asked once\n" << p.s.screen_text();
+    EXPECT_EQ(p.s.screen_text().find("Write Fault"), std::string::npos) << "never asked\n" << p.s.screen_text();
     EXPECT_EQ(p.s.screen_text().find("was not saved"), std::string::npos) << p.s.screen_text();
     EXPECT_EQ(file_bytes(p.records() + "/cust.elt"), before);
     p.s.send(keys::esc);  // the pull-down closes over the list that is still there
