@@ -252,6 +252,8 @@ int16_t dos_open(const char* name, int flags) {
         s->placed = (flags & (DOS_READAHEAD | DOS_GATHER)) && !(flags & DOS_APPEND);
         s->ahead = s->placed && (flags & DOS_READAHEAD);
         s->gather = s->placed && (flags & DOS_GATHER);
+        // Emptying the file is a write to it, as far as other handles' blocks go.
+        if (flags & DOS_TRUNC) after_write(s.get());
         handles[size_t(fd)] = std::move(s);
     }
     return int16_t(fd);

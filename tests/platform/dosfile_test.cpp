@@ -443,7 +443,13 @@ TEST_F(DosFile, HandlesOfOneFileSeeEachOthersWrites) {
     ASSERT_EQ(dos_seek(gather, 100000, DOS_SEEK_SET), 100000);
     ASSERT_EQ(dos_write(gather, "end", 3), 3);
     EXPECT_EQ(dos_filelength(plain), 100003) << "the length counts what is gathered";
-    for (int16_t h : {ahead, gather, plain}) EXPECT_EQ(dos_close(h), 0);
+    ASSERT_EQ(dos_seek(ahead, 0, DOS_SEEK_SET), 0);
+    ASSERT_EQ(dos_read(ahead, &c, 1), 1);  // a block read ahead again
+    for (int16_t h : {gather, plain}) EXPECT_EQ(dos_close(h), 0);
+    int16_t emptied = dos_open("one.dat", DOS_WRONLY | DOS_TRUNC);
+    EXPECT_EQ(dos_close(emptied), 0);
+    EXPECT_EQ(dos_read(ahead, &c, 1), 0) << "the file was emptied";
+    EXPECT_EQ(dos_close(ahead), 0);
 }
 
 // What another program writes is seen once the block read ahead is older than its life.
