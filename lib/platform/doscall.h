@@ -43,7 +43,7 @@ auto posix_call_at(op kind, L locus_of, F f) -> decltype(f()) {
     }
 }
 
-// A call on a path (the locus is the block device) ...
+// A call whose locus is known (a path: the block device) ...
 template <class F>
 auto posix_call(op kind, uint8_t locus, F f) -> decltype(f()) {
     return posix_call_at(kind, [locus] { return locus; }, f);
