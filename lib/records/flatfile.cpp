@@ -127,11 +127,16 @@ int16_t write_at(int16_t fd, int64_t offset, const uint8_t* bytes) {
     if (w <= 0) return -1;
     const int32_t first = static_cast<int32_t>(offset / n);
     const int32_t last = static_cast<int32_t>((offset + w - 1) / n);
-    index_remove(fd, first, last);
     const size_t end = static_cast<size_t>(offset) + static_cast<size_t>(w);
+    // A record rewritten whole with its key as it was (an update) stays where the index has it.
+    const segment& key = ff.idx_seg;
+    const bool key_kept = ff.indexed && w == n && offset % n == 0 && end <= ff.data.size() &&
+                          std::memcmp(ff.data.data() + offset + key.start, bytes + key.start,
+                                      static_cast<size_t>(key.len)) == 0;
+    if (!key_kept) index_remove(fd, first, last);
     if (ff.data.size() < end) ff.data.resize(end);
     std::memcpy(ff.data.data() + offset, bytes, static_cast<size_t>(w));
-    index_add(fd, first, last);
+    if (!key_kept) index_add(fd, first, last);
     return w == n ? 0 : -1;
 }
 
