@@ -39,7 +39,7 @@ enum : int16_t {
 int16_t openf(const char* name, int16_t mode, int16_t reclen, int16_t* handle);
 
 // Opens the temporary file of a whole-file save (platform/safesave.h) for records of reclen
-// bytes. Its records are gathered and written 64 KB at a time (DOS_GATHER). A transfer on it
+// bytes. Its records are gathered and written in large blocks (DOS_GATHER). A transfer on it
 // that fails does not end the program: it returns -1 and marks the entry failed, and every
 // later transfer on it returns -1 without touching the file, so that a full disk stops the save
 // at its first failed write. -1 when the temporary cannot be opened. mode is stored as openf

@@ -25,8 +25,13 @@ using namespace doscall;
 
 namespace {
 
-constexpr size_t BLOCK = 64 * 1024;
+constexpr size_t BLOCK = 64 * 1024;          // read ahead
+constexpr size_t GATHER = DOS_GATHER_BLOCK;   // gathered writes
 constexpr auto BLOCK_LIFE = std::chrono::milliseconds(50);
+// A gathering handle is a save's temporary, flushed to the disk before it replaces its target:
+// the disk starts on what went out every so often, so that the flush at the end finds little
+// left to write.
+constexpr int64_t WRITE_BACK = 1024 * 1024;
 
 // What the layer knows of a handle on a regular file: the file (so that a write through one
 // handle drops what another holds of the same file), and for a handle opened with
@@ -46,6 +51,7 @@ struct handle_state {
     int64_t read_end = 0; // where the last read ended: a read from there goes on in order
     std::chrono::steady_clock::time_point read_at;
     int failed = 0;       // the errno of a gathered write that failed; the handle is done
+    int64_t written = 0;  // gathered bytes gone out since the disk was last set going
 };
 
 std::vector<std::unique_ptr<handle_state>> handles;  // by handle number
@@ -136,6 +142,9 @@ bool flush_block(int16_t h, handle_state& s) {
     if (!whole) {
         s.failed = errno ? errno : ENOSPC;
         if (!errno) set_error(ENOSPC, op::write, LOCUS_BLOCK);
+    } else if ((s.written += int64_t(s.len)) >= WRITE_BACK) {
+        sync_file_range(h, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a start: the result changes nothing
+        s.written = 0;
     }
     drop_block(s);
     errno = whole ? 0 : s.failed;
@@ -179,13 +188,13 @@ int32_t read_ahead(int16_t h, handle_state& s, uint8_t* p, uint32_t n) {
 }
 
 int32_t write_gathered(int16_t h, handle_state& s, const uint8_t* p, uint32_t n) {
-    if (s.dirty && s.pos == s.start + int64_t(s.len) && s.len + n <= BLOCK) {
+    if (s.dirty && s.pos == s.start + int64_t(s.len) && s.len + n <= GATHER) {
         std::memcpy(s.block.data() + s.len, p, n);
         s.len += n;
     } else {
         if (s.dirty && !flush_block(h, s)) return -1;
         drop_block(s);
-        if (n >= BLOCK) {
+        if (n >= GATHER) {
             int64_t r = write_placed(h, s, p, n);
             if (r != int64_t(n)) {
                 s.failed = errno ? errno : ENOSPC;
@@ -193,7 +202,7 @@ int32_t write_gathered(int16_t h, handle_state& s, const uint8_t* p, uint32_t n)
             }
             return r < 0 ? -1 : int32_t(r);
         }
-        if (s.block.size() < BLOCK) s.block.resize(BLOCK);
+        if (s.block.size() < GATHER) s.block.resize(GATHER);
         std::memcpy(s.block.data(), p, n);
         s.start = s.pos;
         s.len = n;
@@ -201,7 +210,7 @@ int32_t write_gathered(int16_t h, handle_state& s, const uint8_t* p, uint32_t n)
         ++blocks_held;
     }
     s.pos += n;
-    if (s.len == BLOCK && !flush_block(h, s)) return -1;
+    if (s.len == GATHER && !flush_block(h, s)) return -1;
     return int32_t(n);
 }
 

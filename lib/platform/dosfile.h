@@ -111,12 +111,13 @@ int32_t dos_filelength(int16_t h);                          // -1 on error; posi
 // from a block of 64 KB read at once; a write to the file by this program drops the block, and
 // a block is not used once it is 50 ms old, so a change by another program is seen as it was
 // without the block. DOS_GATHER (the temporary of a whole-file save): writes that follow each
-// other are gathered and reach the file 64 KB at a time, at a read, a move away, dos_flush and
-// dos_close. A write that fails there fails the call that made it go out (dos_write,
+// other are gathered and reach the file DOS_GATHER_BLOCK bytes at a time, at a read, a move
+// away, dos_flush and dos_close; the disk is set writing them as they go. A write that fails there fails the call that made it go out (dos_write,
 // dos_flush, dos_close: -1 with the extended error), and every later transfer on the handle
 // fails with the same error without touching the file, so a full disk stops the save at once.
 // Other handles of this program see the file as if nothing were held.
 int dos_flush(int16_t h);                                   // 0, or -1 with the extended error
+constexpr uint32_t DOS_GATHER_BLOCK = 256 * 1024;           // what a gathering handle holds at most
 
 // ---- Files and directories ------------------------------------------------------------------
 

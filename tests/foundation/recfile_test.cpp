@@ -275,7 +275,7 @@ TEST_F(RecFile, ASavesTemporaryFailsSoftlyAndStopsAtTheFirstFailure) {
 }
 
 // A save's temporary gets exactly the bytes a plain record file gets, whatever the order of
-// the records put and read back, and in one write per 64 KB when they follow each other.
+// the records put and read back.
 struct order_case {
     const char* what;
     std::vector<int> records;  // negative: read record -n-1 back and compare
@@ -322,7 +322,7 @@ std::vector<int> upto(int n) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, RecFileSaveOrder,
-    ::testing::Values(order_case{"in_order_past_several_blocks", upto(3000)},
+    ::testing::Values(order_case{"in_order_past_several_blocks", upto(10000)},
                       order_case{"backwards", {5, 4, 3, 2, 1, 0}},
                       order_case{"a_gap_then_the_gap_filled", {0, 1, 9, 2, 3, 4, 5, 6, 7, 8}},
                       order_case{"header_rewritten_last", {0, 1, 2, 3, 0}},
@@ -337,17 +337,19 @@ TEST_F(RecFile, AFullDiskStopsAGatheredSaveAtTheBlockThatMeetsIt) {
     int16_t h = -5;
     ASSERT_GE(openf_save(s.temp.c_str(), 92, &h), 0);
     const std::string rec(92, 'm');
+    const int64_t limit = DOS_GATHER_BLOCK + 1000;
+    const int per_block = int(DOS_GATHER_BLOCK / 92);
     int first_failure = -1;
     {
-        test::size_limit full(100000);
-        for (int n = 0; n < 3000; ++n)
+        test::size_limit full(limit);
+        for (int n = 0; n < 3 * per_block; ++n)
             if (put_rec(h, n, rec.data()) != 92 && first_failure < 0) first_failure = n;
         EXPECT_TRUE(recf_failed(h));
-        EXPECT_EQ(put_rec(h, 3000, rec.data()), -1);
+        EXPECT_EQ(put_rec(h, 3 * per_block, rec.data()), -1);
     }
-    EXPECT_EQ(first_failure, 2 * (65536 / 92)) << "the put that found the second block full";
+    EXPECT_EQ(first_failure, 2 * per_block) << "the put that found the second block full";
     EXPECT_STREQ(dos_error_reason(), "the file is larger than the system allows");
-    EXPECT_EQ(fs::file_size(s.temp), 100000u);
+    EXPECT_EQ(int64_t(fs::file_size(s.temp)), limit);
     closef(h);
     dos_save_abort(&s);
     EXPECT_TRUE(boxes.empty());

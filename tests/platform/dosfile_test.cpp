@@ -383,7 +383,7 @@ TEST_P(DosHeld, AHandleThatHoldsBlocksActsAsAPlainOne) {
     ASSERT_GE(plain, 0);
     std::mt19937 rng(GetParam().seed);
     auto pick = [&](uint32_t n) { return uint32_t(rng() % n); };
-    std::vector<uint8_t> a(200000), b(200000), data(200000);
+    std::vector<uint8_t> a(2 * DOS_GATHER_BLOCK), b(2 * DOS_GATHER_BLOCK), data(2 * DOS_GATHER_BLOCK);
     for (int step = 0; step < 3000; ++step) {
         SCOPED_TRACE(step);
         const uint32_t kind = pick(10);
@@ -393,7 +393,7 @@ TEST_P(DosHeld, AHandleThatHoldsBlocksActsAsAPlainOne) {
             ASSERT_EQ(dos_read(held, a.data(), n), dos_read(plain, b.data(), n));
             ASSERT_EQ(0, std::memcmp(a.data(), b.data(), n));
         } else if (kind < 7) {
-            const uint32_t n = pick(8) == 0 ? pick(150000) : 1 + pick(300);
+            const uint32_t n = pick(8) == 0 ? pick(2 * DOS_GATHER_BLOCK) : 1 + pick(300);
             for (uint32_t i = 0; i < n; ++i) data[i] = uint8_t(rng());
             ASSERT_EQ(dos_write(held, data.data(), n), dos_write(plain, data.data(), n));
         } else if (kind == 7) {
@@ -473,12 +473,14 @@ TEST_F(DosFile, AGatheredWriteThatFailsFailsEverythingAfterIt) {
     int16_t h = dos_open("limit.dat", DOS_RDWR | DOS_CREATE | DOS_GATHER);
     ASSERT_GE(h, 0);
     const std::string kb(1024, 'k');
+    const int64_t limit = DOS_GATHER_BLOCK + 100000;
+    const int per_block = int(DOS_GATHER_BLOCK / 1024);
     int failed_at = -1;
     {
-        test::size_limit full(100000);
-        for (int i = 0; i < 200 && failed_at < 0; ++i)
+        test::size_limit full(limit);
+        for (int i = 0; i < 3 * per_block && failed_at < 0; ++i)
             if (dos_write(h, kb.data(), 1024) != 1024) failed_at = i;
-        EXPECT_EQ(failed_at, 127) << "the second block of 64 KB meets the limit";
+        EXPECT_EQ(failed_at, 2 * per_block - 1) << "the write that fills the second block";
         EXPECT_EQ(dos_write(h, kb.data(), 1024), -1);
         char c;
         EXPECT_EQ(dos_read(h, &c, 1), -1);
@@ -486,7 +488,7 @@ TEST_F(DosFile, AGatheredWriteThatFailsFailsEverythingAfterIt) {
         EXPECT_EQ(dos_close(h), -1);
     }
     EXPECT_STREQ(dos_error_reason(), "the file is larger than the system allows");
-    EXPECT_EQ(fs::file_size("limit.dat"), 100000u);
+    EXPECT_EQ(int64_t(fs::file_size("limit.dat")), limit);
 }
 
 // A full disk or a size limit on a file is no critical error; the same error on a character
