@@ -1,5 +1,5 @@
-// Element files of many elements: open and read every element, update every element, add and
-// delete a thousand, and sort by name. Each benchmark builds its own file in a temporary
+// Element files of many elements: open and read every element, update every element, save every
+// element as Save As does, add and delete a thousand, and sort by name. Each benchmark builds its own file in a temporary
 // directory; the layer runs quiet, as in the programs.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/lists.h"
+#include "platform/safesave.h"
 #include "records/dblayer.h"
 #include "records/eltfile.h"
 #include "records/flatfile.h"
@@ -15,6 +16,9 @@
 
 namespace korva {
 namespace {
+
+// How the element program opens a save's temporary.
+constexpr uint16_t SAVE_MODE = 4 | DB_GATHER;
 
 int16_t g_fd;
 int g_start, g_counter;
@@ -79,17 +83,40 @@ void BM_OpenAndRead(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
+// Every element changed and written back in place, as a Save of a changed list writes them into
+// the copy of the file that the safe save made (the only place the program updates them all).
 void BM_UpdateAll(benchmark::State& st) {
     scratch s;
     make_file(static_cast<int>(st.range(0)));
     int16_t fd;
-    open_elt(&fd, "bench.elt", 4);
+    open_elt(&fd, "bench.elt", SAVE_MODE);
     load(fd);
     for (auto _ : st) {
         for (void* p = lst_first(); p; p = lst_next()) static_cast<fldrec*>(p)->changed = '1';
         benchmark::DoNotOptimize(save_elts(fd, 0));
     }
     close_elt(fd);
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+// Save As of the whole list, as the element program does it: every element added to the safe
+// save's temporary, which then replaces the file.
+void BM_SaveAs(benchmark::State& st) {
+    scratch s;
+    make_file(static_cast<int>(st.range(0)));
+    int16_t fd;
+    open_elt(&fd, "bench.elt", 4);
+    load(fd);
+    close_elt(fd);
+    for (auto _ : st) {
+        dos_save save;
+        if (dos_save_begin("records/copy.elt", &save) != 0 || open_elt_path(&fd, save.temp.c_str(), SAVE_MODE) != 0) {
+            st.SkipWithError("save");
+            break;
+        }
+        const int failed = save_elts(fd, 1, 0);
+        if (close_elt(fd) != 0 || failed || dos_save_commit(&save) != 0) st.SkipWithError("commit");
+    }
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
@@ -135,6 +162,7 @@ void BM_SortByName(benchmark::State& st) {
 
 BENCHMARK(BM_OpenAndRead)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAll)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAs)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddAndDelete1000)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByName)->Arg(50000)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "menus/listview.h"
 #include "platform/dosfile.h"
 #include "platform/safesave.h"
+#include "records/dblayer.h"
 #include "records/eltfile.h"
 #include "records/fldrec.h"
 #include "records/seldialog.h"
@@ -105,7 +106,7 @@ int save_elt_file() {
     }
     if (!all && dos_save_keep(&s, st.size / ELEREC_LEN * int64_t(ELEREC_LEN)) != 0) {
         reason = dos_error_reason();
-    } else if (open_elt_path(&elt_fd, s.temp.c_str(), 4) != 0) {
+    } else if (open_elt_path(&elt_fd, s.temp.c_str(), 4 | DB_GATHER) != 0) {
         elt_fd = -1;
         reason = dos_error_reason();
     } else {

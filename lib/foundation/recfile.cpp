@@ -71,7 +71,11 @@ uint16_t reclen_of(const char* fn, int16_t fd) { return static_cast<uint16_t>(lo
 
 }  // namespace
 
-int16_t openf(const char* name, int16_t mode, int16_t reclen, int16_t* handle) {
+namespace {
+
+// Every entry reads ahead: the callers read their files record after record, most of them
+// whole. A save's temporary gathers its writes as well, since it is written from end to end.
+int16_t open_entry(const char* name, int16_t mode, int16_t reclen, int16_t* handle, bool save) {
     set_table();
     ftabent* slot = nullptr;
     for (ftabent& e : ftab)
@@ -83,7 +87,7 @@ int16_t openf(const char* name, int16_t mode, int16_t reclen, int16_t* handle) {
 
     bool create = mode == OPEN_CREATE || mode == OPEN_INDEX_CREATE;
     if (mode < OPEN_EXISTING || mode > OPEN_OTHER) mode = OPEN_IMPORT;
-    int16_t fd = dos_open(name, DOS_RDWR | (create ? DOS_CREATE : 0));
+    int16_t fd = dos_open(name, DOS_RDWR | DOS_READAHEAD | (save ? DOS_GATHER : 0) | (create ? DOS_CREATE : 0));
     if (handle) *handle = fd;
     if (fd < 0) {
         int16_t code = dos_extended_error().code;
@@ -91,22 +95,27 @@ int16_t openf(const char* name, int16_t mode, int16_t reclen, int16_t* handle) {
             report_error("^%s^ could not be accessed.\nPlease check your path and/or permissions.", name);
         return fd;
     }
-    *slot = ftabent{dupstr(name), fd, reclen, mode, false, false};
+    *slot = ftabent{dupstr(name), fd, reclen, mode, save, false};
     return fd;
 }
 
+}  // namespace
+
+int16_t openf(const char* name, int16_t mode, int16_t reclen, int16_t* handle) {
+    return open_entry(name, mode, reclen, handle, false);
+}
+
 int16_t openf_save(const char* temp, int16_t reclen, int16_t* handle, int16_t mode) {
-    int16_t fd = openf(temp, mode, reclen, handle);
-    if (fd < 0) return fd;
-    for (ftabent& e : ftab)
-        if (e.fd == fd) e.save = true;
-    return fd;
+    return open_entry(temp, mode, reclen, handle, true);
 }
 
 bool recf_failed(int16_t fd) {
     if (ftab_set == -1 || fd < 0) return false;
-    for (const ftabent& e : ftab)
-        if (e.fd == fd) return e.failed;
+    for (ftabent& e : ftab)
+        if (e.fd == fd) {
+            if (e.save && !e.failed && dos_flush(e.fd) != 0) e.failed = true;
+            return e.failed;
+        }
     return false;
 }
 

@@ -2,7 +2,8 @@
 // work file, the help index, korva.env, import and export files) opened with a record length
 // into a table of 16 entries. A transfer moves exactly the bytes asked for or ends the program
 // through fatal; callers count records with sizef before reading. Files are reached through the
-// DOS file layer (binary, close-on-exec); what the records hold belongs to the callers.
+// DOS file layer (binary, close-on-exec), which reads a file taken in order 64 KB at a time;
+// what the records hold belongs to the callers.
 #pragma once
 #include <cstdint>
 
@@ -38,12 +39,14 @@ enum : int16_t {
 int16_t openf(const char* name, int16_t mode, int16_t reclen, int16_t* handle);
 
 // Opens the temporary file of a whole-file save (platform/safesave.h) for records of reclen
-// bytes. A transfer on it that fails does not end the program: it returns -1 and marks the
-// entry failed, and every later transfer on it returns -1 without touching the file, so that a
-// full disk stops the save at its first failed write. -1 when the temporary cannot be opened.
-// mode is stored as openf stores it (the temporary exists, so every mode opens it).
+// bytes. Its records are gathered and written in large blocks (DOS_GATHER). A transfer on it
+// that fails does not end the program: it returns -1 and marks the entry failed, and every
+// later transfer on it returns -1 without touching the file, so that a full disk stops the save
+// at its first failed write. -1 when the temporary cannot be opened. mode is stored as openf
+// stores it (the temporary exists, so every mode opens it).
 int16_t openf_save(const char* temp, int16_t reclen, int16_t* handle, int16_t mode = OPEN_EXISTING);
-// Whether a transfer on a save's temporary has failed.
+// Whether a transfer on a save's temporary has failed. What the entry has gathered is written
+// first, so the check before closef covers every record put.
 bool recf_failed(int16_t fd);
 
 // Record n lies at n × reclen. Writing just behind the last record extends the file.

@@ -24,6 +24,11 @@ int last_errno = 0;  // the Linux error behind last_error, for the reason a mess
 int saves_open = 0;
 bool save_crit_answered = false;
 
+// Whether an error is a critical one (the handler is asked): always, never, or only on a
+// character device. A full disk or a file-size limit is no critical error on a file: DOS gives
+// the write back short and the program says why; on a printer the same error is its paper.
+enum class crit { no, yes, device };
+
 // What a failing POSIX call means to DOS. A code of 0 takes the code from the operation kind
 // (EIO: read fault on a read, write fault on a write, general failure otherwise).
 struct errno_row {
@@ -31,34 +36,34 @@ struct errno_row {
     int16_t code;
     uint8_t eclass;
     uint8_t action;
-    bool critical;
+    crit critical;
 };
 constexpr errno_row errno_table[] = {
-    {ENOENT, DOSERR_NOFILE, 8, 3, false},
-    {ENOTDIR, DOSERR_NOPATH, 8, 3, false},
-    {ENAMETOOLONG, DOSERR_NOPATH, 8, 3, false},
-    {ELOOP, DOSERR_NOPATH, 8, 3, false},
-    {EACCES, DOSERR_ACCESS, 3, 3, false},
-    {EPERM, DOSERR_ACCESS, 3, 3, false},
-    {EISDIR, DOSERR_ACCESS, 3, 3, false},
-    {ETXTBSY, DOSERR_ACCESS, 3, 3, false},
-    {ENOTEMPTY, DOSERR_ACCESS, 3, 3, false},
-    {EBUSY, DOSERR_ACCESS, 2, 2, false},
-    {EEXIST, DOSERR_EXISTS, 12, 3, false},
-    {EMFILE, DOSERR_TOOMANY, 1, 4, false},
-    {ENFILE, DOSERR_TOOMANY, 1, 4, false},
-    {EBADF, DOSERR_HANDLE, 7, 4, false},
-    {ENOMEM, DOSERR_MEMORY, 1, 4, false},
-    {EXDEV, DOSERR_DEVICE, 13, 3, false},
-    {EROFS, DOSERR_WRPROTECT, 11, 7, true},
-    {ENXIO, DOSERR_NOTREADY, 11, 7, true},
-    {ENODEV, DOSERR_NOTREADY, 11, 7, true},
-    {ENOMEDIUM, DOSERR_NOTREADY, 11, 7, true},
-    {EMEDIUMTYPE, DOSERR_MEDIUM, 11, 7, true},
-    {ENOSPC, DOSERR_WRFAULT, 1, 7, true},
-    {EDQUOT, DOSERR_WRFAULT, 1, 7, true},
-    {EFBIG, DOSERR_WRFAULT, 1, 7, true},  // a file-size limit fails the write like a full disk
-    {EIO, 0, 5, 7, true},
+    {ENOENT, DOSERR_NOFILE, 8, 3, crit::no},
+    {ENOTDIR, DOSERR_NOPATH, 8, 3, crit::no},
+    {ENAMETOOLONG, DOSERR_NOPATH, 8, 3, crit::no},
+    {ELOOP, DOSERR_NOPATH, 8, 3, crit::no},
+    {EACCES, DOSERR_ACCESS, 3, 3, crit::no},
+    {EPERM, DOSERR_ACCESS, 3, 3, crit::no},
+    {EISDIR, DOSERR_ACCESS, 3, 3, crit::no},
+    {ETXTBSY, DOSERR_ACCESS, 3, 3, crit::no},
+    {ENOTEMPTY, DOSERR_ACCESS, 3, 3, crit::no},
+    {EBUSY, DOSERR_ACCESS, 2, 2, crit::no},
+    {EEXIST, DOSERR_EXISTS, 12, 3, crit::no},
+    {EMFILE, DOSERR_TOOMANY, 1, 4, crit::no},
+    {ENFILE, DOSERR_TOOMANY, 1, 4, crit::no},
+    {EBADF, DOSERR_HANDLE, 7, 4, crit::no},
+    {ENOMEM, DOSERR_MEMORY, 1, 4, crit::no},
+    {EXDEV, DOSERR_DEVICE, 13, 3, crit::no},
+    {EROFS, DOSERR_WRPROTECT, 11, 7, crit::yes},
+    {ENXIO, DOSERR_NOTREADY, 11, 7, crit::yes},
+    {ENODEV, DOSERR_NOTREADY, 11, 7, crit::yes},
+    {ENOMEDIUM, DOSERR_NOTREADY, 11, 7, crit::yes},
+    {EMEDIUMTYPE, DOSERR_MEDIUM, 11, 7, crit::yes},
+    {ENOSPC, DOSERR_WRFAULT, 1, 7, crit::device},
+    {EDQUOT, DOSERR_WRFAULT, 1, 7, crit::device},
+    {EFBIG, DOSERR_WRFAULT, 1, 7, crit::device},  // a file-size limit fails the write like a full disk
+    {EIO, 0, 5, 7, crit::yes},
 };
 
 }  // namespace
@@ -68,11 +73,17 @@ bool set_error(int e, op kind, uint8_t locus) {
     for (const auto& r : errno_table)
         if (r.err == e) row = &r;
     dos_exterr x;
-    if (row) {
+    bool critical = false;
+    if (row && row->critical == crit::device && locus != LOCUS_SERIAL) {
+        x.code = DOSERR_DISKFULL;
+        x.eclass = 1;
+        x.action = 4;
+    } else if (row) {
         x.code = row->code;
         if (x.code == 0) x.code = kind == op::read ? int16_t(DOSERR_RDFAULT) : kind == op::write ? int16_t(DOSERR_WRFAULT) : int16_t(DOSERR_GENERAL);
         x.eclass = row->eclass;
         x.action = row->action;
+        critical = row->critical != crit::no;
     } else {
         x.code = DOSERR_FUNCTION;
         x.eclass = 7;
@@ -81,7 +92,7 @@ bool set_error(int e, op kind, uint8_t locus) {
     x.locus = e == ENOMEM ? uint8_t(LOCUS_MEMORY) : locus;
     last_error = x;
     last_errno = e;
-    return row && row->critical;
+    return critical;
 }
 
 void set_dos_error(int16_t code, uint8_t eclass) {
@@ -89,11 +100,12 @@ void set_dos_error(int16_t code, uint8_t eclass) {
     last_errno = 0;
 }
 
-// A character device (a printer, a serial port) is the serial locus; files are block devices.
 uint8_t handle_locus(int fd) {
+    const int saved = errno;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISCHR(st.st_mode)) return LOCUS_SERIAL;
-    return LOCUS_BLOCK;
+    const bool serial = fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+    errno = saved;
+    return serial ? uint8_t(LOCUS_SERIAL) : uint8_t(LOCUS_BLOCK);
 }
 
 // "File not found" becomes "path not found" when the directory part does not exist, as DOS

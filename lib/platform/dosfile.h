@@ -46,6 +46,7 @@ enum : int16_t {
     DOSERR_WRFAULT = 29,      // write fault
     DOSERR_RDFAULT = 30,      // read fault
     DOSERR_GENERAL = 31,      // general failure
+    DOSERR_DISKFULL = 39,     // disk full (a full disk or a file-size limit on a file)
     DOSERR_EXISTS = 80,       // file exists
 };
 
@@ -68,8 +69,10 @@ const char* dos_error_reason();
 // The handler's answers, with DOS's numbers. Any answer but retry fails the call.
 enum : int { CRIT_IGNORE = 0, CRIT_RETRY = 1, CRIT_ABORT = 2, CRIT_FAIL = 3 };
 
-// The critical-error hook. A device or medium error (codes 19-31: EIO, EROFS, ENOSPC, ENXIO ...)
-// sets the extended error and calls the installed handler with it; CRIT_RETRY makes the call
+// The critical-error hook. A device or medium error (codes 19-31: EIO, EROFS, ENXIO, and ENOSPC
+// on a character device: a printer out of paper) sets the extended error and calls the
+// installed handler with it; a full disk or a file-size limit on a file is no critical error
+// (DOSERR_DISKFULL: the write fails and the caller says why). CRIT_RETRY makes the call
 // again, anything else lets the caller see an ordinary failure. Null (the start): no handler.
 // While a whole-file save is open (safesave.h) the handler is asked once: after an answer that
 // is not retry, later critical errors fail at once, so the save stops with one question.
@@ -88,6 +91,8 @@ enum : int {
     DOS_TRUNC = 0x200,   // empty an existing file
     DOS_EXCL = 0x400,    // with DOS_CREATE: fail (DOSERR_EXISTS) when it exists
     DOS_APPEND = 0x800,  // every write goes to the end
+    DOS_READAHEAD = 0x1000,  // a file read in order is read in blocks (see below)
+    DOS_GATHER = 0x2000,     // writes are gathered into blocks (see below)
 };
 enum : int { DOS_SEEK_SET = 0, DOS_SEEK_CUR = 1, DOS_SEEK_END = 2 };
 
@@ -100,6 +105,19 @@ int32_t dos_read(int16_t h, void* buf, uint32_t n);
 int32_t dos_write(int16_t h, const void* buf, uint32_t n);
 int32_t dos_seek(int16_t h, int32_t offset, int whence);    // new position, or -1
 int32_t dos_filelength(int16_t h);                          // -1 on error; position unchanged
+
+// A file opened with DOS_READAHEAD or DOS_GATHER keeps its position in this layer, and a seek
+// is no system call. DOS_READAHEAD: reads that follow each other through the file are served
+// from a block of 64 KB read at once; a write to the file by this program drops the block, and
+// a block is not used once it is 50 ms old, so a change by another program is seen as it was
+// without the block. DOS_GATHER (the temporary of a whole-file save): writes that follow each
+// other are gathered and reach the file DOS_GATHER_BLOCK bytes at a time, at a read, a move
+// away, dos_flush and dos_close; the disk is set writing them as they go. A write that fails there fails the call that made it go out (dos_write,
+// dos_flush, dos_close: -1 with the extended error), and every later transfer on the handle
+// fails with the same error without touching the file, so a full disk stops the save at once.
+// Other handles of this program see the file as if nothing were held.
+int dos_flush(int16_t h);                                   // 0, or -1 with the extended error
+constexpr uint32_t DOS_GATHER_BLOCK = 256 * 1024;           // what a gathering handle holds at most
 
 // ---- Files and directories ------------------------------------------------------------------
 

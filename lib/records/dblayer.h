@@ -66,6 +66,10 @@ extern dbops db_rows[DB_NROWS];
 // The row of a database id, or null when the id has none.
 dbops* db_row(int16_t dbid);
 
+// Open mode bit of a whole-file save's temporary, written from end to end: the built-in back
+// end gathers its writes into large blocks (flat_flush, flatfile.h).
+constexpr uint16_t DB_GATHER = 8;
+
 struct dbfile {
     int16_t handle = -1;  // the back end's own handle
     uint16_t dbid = 0;
@@ -74,7 +78,8 @@ struct dbfile {
     uint16_t nfields = 0;
     uint16_t nkeys = 0;
     int16_t retries = 0;  // 0 no retry, n attempts in all, -1 until the lock is gone
-    uint16_t mode = 0;    // bit value 2: the built-in back end deletes the file first
+    uint16_t mode = 0;    // bit values: 2 the built-in back end deletes the file first,
+                          // DB_GATHER its writes are gathered (flatfile.h)
     uint16_t match = 0;   // 0 off; non-zero walks stay on the key; 99 all segments but the last
     fldinfx* fields = nullptr;
     keyinfo* keys = nullptr;

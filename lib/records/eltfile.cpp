@@ -13,6 +13,7 @@
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "records/dblayer.h"
+#include "records/flatfile.h"
 
 namespace korva {
 
@@ -236,6 +237,8 @@ int save_elts(int16_t fd, int all, int report) {
             ++failed;
         }
     }
+    // A save's temporary holds its last records until they are written here.
+    if (!failed && flat_flush(fd) != 0) ++failed;
     return failed;
 }
 

@@ -44,7 +44,8 @@ fldrec* next_element(int16_t fd, int crit, int* start, int* counter, int remove)
 // Writes the current list back; returns the number of elements that could not be written,
 // which keep their changed flag so that the next save tries them again. The first failed write
 // ends the walk (after its one message, unless report is 0: the caller then says it once for
-// the whole save): the elements not reached count as not written.
+// the whole save): the elements not reached count as not written. A file opened with
+// DB_GATHER has its gathered records written before the return; a failure there counts one.
 int save_elts(int16_t fd, int all, int report = 1);
 // 0, or the failing code after its box (with report 0: without it).
 int put_elt(fldrec* r, int add, int16_t fd, int report = 1);

@@ -127,11 +127,16 @@ int16_t write_at(int16_t fd, int64_t offset, const uint8_t* bytes) {
     if (w <= 0) return -1;
     const int32_t first = static_cast<int32_t>(offset / n);
     const int32_t last = static_cast<int32_t>((offset + w - 1) / n);
-    index_remove(fd, first, last);
     const size_t end = static_cast<size_t>(offset) + static_cast<size_t>(w);
+    // A record rewritten whole with its key as it was (an update) stays where the index has it.
+    const segment& key = ff.idx_seg;
+    const bool key_kept = ff.indexed && w == n && offset % n == 0 && end <= ff.data.size() &&
+                          std::memcmp(ff.data.data() + offset + key.start, bytes + key.start,
+                                      static_cast<size_t>(key.len)) == 0;
+    if (!key_kept) index_remove(fd, first, last);
     if (ff.data.size() < end) ff.data.resize(end);
     std::memcpy(ff.data.data() + offset, bytes, static_cast<size_t>(w));
-    index_add(fd, first, last);
+    if (!key_kept) index_add(fd, first, last);
     return w == n ? 0 : -1;
 }
 
@@ -193,8 +198,9 @@ int16_t op_open(int16_t fd, void*) {
     flatfile& ff = files[fd];
     const char* name = f.name.c_str();
     if (f.mode & 2) dos_unlink(name);
-    int16_t h = dos_open(name, DOS_RDWR);
-    if (h < 0) h = dos_open(name, DOS_RDWR | DOS_CREATE);
+    const int gather = (f.mode & DB_GATHER) ? DOS_GATHER : 0;
+    int16_t h = dos_open(name, DOS_RDWR | gather);
+    if (h < 0) h = dos_open(name, DOS_RDWR | DOS_CREATE | gather);
     if (h < 0) {
         report_error("File %s does not exist", name);
         return -1;
@@ -372,6 +378,11 @@ void load_flatdb(int16_t dbid) {
         {dbop::SETKEY, op_nothing}, {dbop::REREAD, op_reread}, {dbop::FILEINIT, op_nothing},
     };
     for (const auto& o : ops) row->op[o.slot] = o.fn;
+}
+
+int16_t flat_flush(int16_t fd) {
+    if (fd < 0 || fd >= MAX_DBFILES || dbfiles[fd].handle < 0) return 0;
+    return static_cast<int16_t>(dos_flush(dbfiles[fd].handle));
 }
 
 flatpos flat_position(int16_t fd) {

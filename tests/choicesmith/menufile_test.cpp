@@ -70,7 +70,7 @@ TEST_F(MenuTest, ASaveAfterADeleteLeavesExactlyTheRecordsWritten) {
     EXPECT_EQ(sizef(menu_fd), 5 * 92);
 }
 
-// A file-size limit (a full disk) fails the save with one message and one critical-error
+// A file-size limit (a full disk) fails the save with one message and no critical-error
 // question; the old files stay whole and the menu in memory is saved by the next try.
 TEST_F(MenuTest, AFullDiskFailsTheSaveAndKeepsTheOldFiles) {
     new_menu("full");
@@ -79,14 +79,14 @@ TEST_F(MenuTest, AFullDiskFailsTheSaveAndKeepsTheOldFiles) {
     ASSERT_EQ(save_screen_file("full"), 1);
     const std::string mnu = menus("full.mnu"), mxt = menus("full.mxt");
     add_prompt({"b", "Beta"});
-    mem_push_key(0x1C0D);  // Enter for each save's critical-error box
-    mem_push_key(0x1C0D);
+    mem_push_key(0x1C0D);  // an Enter that a critical-error box would take
     {
         size_limit full(20);
         EXPECT_EQ(save_menu_file("full"), 0);
         EXPECT_EQ(save_screen_file("full"), 0);
     }
-    EXPECT_FALSE(key_ready()) << "each save asked once";
+    EXPECT_TRUE(key_ready()) << "a full disk is no critical error";
+    get_key();
     EXPECT_EQ(messages, (std::vector<std::string>{"The menu full could not be saved",
                                                   "The screens of full could not be saved"}));
     EXPECT_EQ(menus("full.mnu"), mnu);

@@ -120,9 +120,10 @@ public:
 
 using names_list = std::vector<std::string>;
 
-// Under a file-size limit of 512 bytes (a full disk as the program meets it) a Save fails: the
-// critical-error box once, one message saying why, the old file whole, and the program going
-// on with its list. Without SIGXFSZ ignored the program would have been killed at the write.
+// Under a file-size limit of 512 bytes (a full disk as the program meets it) a Save fails: no
+// critical-error box (a full disk is no device fault), one message saying why, the old file
+// whole, and the program going on with its list. Without SIGXFSZ ignored the program would
+// have been killed at the write.
 TEST(Fieldsmith, ASaveBeyondTheFileSizeLimitFailsOnceAndTheProgramGoesOn) {
     std::vector<element> five;
     for (int i = 0; i < 5; ++i) five.push_back({"elem" + std::to_string(i), "Element", 'A', "8", "XXXXXXXX", i + 1});
@@ -130,12 +131,12 @@ TEST(Fieldsmith, ASaveBeyondTheFileSizeLimitFailsOnceAndTheProgramGoesOn) {
     const std::string before = file_bytes(p.records() + "/cust.elt");
     p.open_cust();
     step(p.s, "F", "Save");
-    step(p.s, "S", "Write Fault");
-    step(p.s, keys::enter, "was not saved");
+    step(p.s, "S", "was not saved");
     EXPECT_TRUE(p.s.wait_text("the file is larger than the system allows")) << p.s.screen_text();
+    EXPECT_EQ(p.s.screen_text().find("Write Fault"), std::string::npos) << p.s.screen_text();
     p.s.send(keys::enter);
     p.s.idle();
-    EXPECT_EQ(p.s.screen_text().find("Write Fault"), std::string::npos) << "asked once\n" << p.s.screen_text();
+    EXPECT_EQ(p.s.screen_text().find("Write Fault"), std::string::npos) << "never asked\n" << p.s.screen_text();
     EXPECT_EQ(p.s.screen_text().find("was not saved"), std::string::npos) << p.s.screen_text();
     EXPECT_EQ(file_bytes(p.records() + "/cust.elt"), before);
     p.s.send(keys::esc);  // the pull-down closes over the list that is still there

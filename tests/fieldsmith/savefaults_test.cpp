@@ -130,13 +130,14 @@ TEST_P(SaveFaults, AFullDiskFailsTheSaveOnceAndKeepsTheFileAndTheChanges) {
         EXPECT_EQ(file_bytes(target_).size(), (ELEMENTS + 1) * size_t(ELEREC_LEN));
         return;
     }
-    // The critical-error box is answered once (Enter); a second question would find no key.
+    // A full disk is no critical error: no box takes the Enter waiting here.
     press({K_ENTER});
     {
         size_limit full(GetParam().limit);
         EXPECT_EQ(save_elt_file(), 0);
     }
-    EXPECT_FALSE(key_ready()) << "the critical-error box was not asked";
+    EXPECT_TRUE(key_ready()) << "the critical-error box was asked";
+    get_key();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("was not saved:\nthe file is larger than the system allows"),
               std::string::npos)

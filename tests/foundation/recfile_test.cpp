@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/memory.h"
+#include "platform/dosfile.h"
 #include "platform/safesave.h"
 #include "support/sizelimit.h"
 #include "support/tempdir.h"
@@ -238,7 +239,8 @@ TEST_F(RecFile, BeforeAnyOpenTableIsNotSet) {
 TEST(RecFileLock, AlwaysSucceeds) { EXPECT_EQ(lock_rec(3, 1, 2), 0); }
 
 // On a save's temporary a failed write returns -1 and marks the file, and nothing more is
-// written to it; the same failure on any other record file ends the program.
+// written to it; the same failure on any other record file ends the program. The records are
+// gathered: the write that fails is the one the check before the close makes.
 TEST_F(RecFile, ASavesTemporaryFailsSoftlyAndStopsAtTheFirstFailure) {
     dos_save s;
     ASSERT_EQ(dos_save_begin(path("t.tbl").c_str(), &s), 0);
@@ -248,7 +250,8 @@ TEST_F(RecFile, ASavesTemporaryFailsSoftlyAndStopsAtTheFirstFailure) {
     EXPECT_EQ(put_rec(h, 0, rec.data()), 78);
     {
         test::size_limit full(100);
-        EXPECT_EQ(put_rec(h, 1, rec.data()), -1);
+        EXPECT_EQ(put_rec(h, 1, rec.data()), 78) << "held with the first";
+        EXPECT_TRUE(recf_failed(h));
     }
     EXPECT_TRUE(recf_failed(h));
     EXPECT_EQ(put_rec(h, 2, rec.data()), -1);
@@ -269,6 +272,87 @@ TEST_F(RecFile, ASavesTemporaryFailsSoftlyAndStopsAtTheFirstFailure) {
         },
         // The death test's own record of the message is held to the limit too: its start shows.
         ::testing::ExitedWithCode(1), "put_rec");
+}
+
+// A save's temporary gets exactly the bytes a plain record file gets, whatever the order of
+// the records put and read back.
+struct order_case {
+    const char* what;
+    std::vector<int> records;  // negative: read record -n-1 back and compare
+};
+
+class RecFileSaveOrder : public RecFile, public ::testing::WithParamInterface<order_case> {};
+
+TEST_P(RecFileSaveOrder, TheTemporaryHoldsWhatAPlainFileHolds) {
+    constexpr int16_t LEN = 92;
+    auto record = [](int n) {
+        std::string r(LEN, char('A' + n % 26));
+        r.replace(0, 6, std::to_string(100000 + n));
+        return r;
+    };
+    dos_save s;
+    ASSERT_EQ(dos_save_begin(path("o.mnu").c_str(), &s), 0);
+    int16_t saved = -5, plain = -5;
+    ASSERT_GE(openf_save(s.temp.c_str(), LEN, &saved), 0);
+    ASSERT_GE(openf(path("plain.mnu").c_str(), OPEN_CREATE, LEN, &plain), 0);
+    for (int n : GetParam().records) {
+        if (n >= 0) {
+            ASSERT_EQ(put_rec(saved, n, record(n).data()), LEN);
+            ASSERT_EQ(put_rec(plain, n, record(n).data()), LEN);
+            continue;
+        }
+        char a[LEN], b[LEN];
+        ASSERT_EQ(get_rec(saved, -n - 1, a), LEN);
+        ASSERT_EQ(get_rec(plain, -n - 1, b), LEN);
+        ASSERT_EQ(std::string(a, LEN), std::string(b, LEN)) << "record " << -n - 1;
+    }
+    EXPECT_EQ(sizef(saved), sizef(plain));
+    EXPECT_FALSE(recf_failed(saved));
+    closef(saved);
+    closef(plain);
+    ASSERT_EQ(dos_save_commit(&s), 0);
+    EXPECT_EQ(bytes("o.mnu"), bytes("plain.mnu"));
+}
+
+std::vector<int> upto(int n) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) v.push_back(i);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, RecFileSaveOrder,
+    ::testing::Values(order_case{"in_order_past_several_blocks", upto(10000)},
+                      order_case{"backwards", {5, 4, 3, 2, 1, 0}},
+                      order_case{"a_gap_then_the_gap_filled", {0, 1, 9, 2, 3, 4, 5, 6, 7, 8}},
+                      order_case{"header_rewritten_last", {0, 1, 2, 3, 0}},
+                      order_case{"read_back_while_writing", {0, 1, 2, -2, 3, -1, -4, 4, -5}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Many records under a size limit: the put that sends a full block out fails, every later one
+// fails without touching the file, and the file ends where the limit stopped it.
+TEST_F(RecFile, AFullDiskStopsAGatheredSaveAtTheBlockThatMeetsIt) {
+    dos_save s;
+    ASSERT_EQ(dos_save_begin(path("big.mnu").c_str(), &s), 0);
+    int16_t h = -5;
+    ASSERT_GE(openf_save(s.temp.c_str(), 92, &h), 0);
+    const std::string rec(92, 'm');
+    const int64_t limit = DOS_GATHER_BLOCK + 1000;
+    const int per_block = int(DOS_GATHER_BLOCK / 92);
+    int first_failure = -1;
+    {
+        test::size_limit full(limit);
+        for (int n = 0; n < 3 * per_block; ++n)
+            if (put_rec(h, n, rec.data()) != 92 && first_failure < 0) first_failure = n;
+        EXPECT_TRUE(recf_failed(h));
+        EXPECT_EQ(put_rec(h, 3 * per_block, rec.data()), -1);
+    }
+    EXPECT_EQ(first_failure, 2 * per_block) << "the put that found the second block full";
+    EXPECT_STREQ(dos_error_reason(), "the file is larger than the system allows");
+    EXPECT_EQ(int64_t(fs::file_size(s.temp)), limit);
+    closef(h);
+    dos_save_abort(&s);
+    EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

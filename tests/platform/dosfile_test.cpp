@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
 
+#include "support/sizelimit.h"
 #include "support/tempdir.h"
 
 namespace korva {
@@ -352,6 +359,185 @@ TEST(DosCritical, MediumErrorsCallTheHandlerAndRetryRepeats) {
     criterr_fn = nullptr;
     dos_close(h);
 }
+
+// ---- Handles that read ahead and gather writes ------------------------------------------------
+
+// The same run of seeks, reads and writes on a handle opened with the flags and on a plain one,
+// from a fixed seed: every result and every byte read the same, and the same file at the end.
+struct held_case {
+    const char* what;
+    int flags;
+    unsigned seed;
+};
+
+class DosHeld : public DosFile, public ::testing::WithParamInterface<held_case> {};
+
+TEST_P(DosHeld, AHandleThatHoldsBlocksActsAsAPlainOne) {
+    std::string start(200000, '\0');
+    for (size_t i = 0; i < start.size(); ++i) start[i] = char(i * 7 + i / 251);
+    put("held.dat", start);
+    put("plain.dat", start);
+    int16_t held = dos_open("held.dat", DOS_RDWR | GetParam().flags);
+    int16_t plain = dos_open("plain.dat", DOS_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_GE(plain, 0);
+    std::mt19937 rng(GetParam().seed);
+    auto pick = [&](uint32_t n) { return uint32_t(rng() % n); };
+    std::vector<uint8_t> a(2 * DOS_GATHER_BLOCK), b(2 * DOS_GATHER_BLOCK), data(2 * DOS_GATHER_BLOCK);
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(step);
+        const uint32_t kind = pick(10);
+        if (kind < 3) {
+            // Mostly small transfers that follow each other, now and then a large one.
+            const uint32_t n = pick(8) == 0 ? pick(150000) : 1 + pick(300);
+            ASSERT_EQ(dos_read(held, a.data(), n), dos_read(plain, b.data(), n));
+            ASSERT_EQ(0, std::memcmp(a.data(), b.data(), n));
+        } else if (kind < 7) {
+            const uint32_t n = pick(8) == 0 ? pick(2 * DOS_GATHER_BLOCK) : 1 + pick(300);
+            for (uint32_t i = 0; i < n; ++i) data[i] = uint8_t(rng());
+            ASSERT_EQ(dos_write(held, data.data(), n), dos_write(plain, data.data(), n));
+        } else if (kind == 7) {
+            const int32_t to = int32_t(pick(260000));
+            ASSERT_EQ(dos_seek(held, to, DOS_SEEK_SET), dos_seek(plain, to, DOS_SEEK_SET));
+        } else if (kind == 8) {
+            const int32_t by = int32_t(pick(2000)) - 1000;
+            ASSERT_EQ(dos_seek(held, by, DOS_SEEK_CUR), dos_seek(plain, by, DOS_SEEK_CUR));
+        } else {
+            ASSERT_EQ(dos_filelength(held), dos_filelength(plain));
+            const int32_t by = -int32_t(pick(500));
+            ASSERT_EQ(dos_seek(held, by, DOS_SEEK_END), dos_seek(plain, by, DOS_SEEK_END));
+        }
+    }
+    EXPECT_EQ(dos_seek(held, -1, DOS_SEEK_SET), -1) << "a position before the file";
+    EXPECT_EQ(dos_close(held), 0);
+    EXPECT_EQ(dos_close(plain), 0);
+    EXPECT_TRUE(bytes_of("held.dat") == bytes_of("plain.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, DosHeld,
+                         ::testing::Values(held_case{"read_ahead", DOS_READAHEAD, 1},
+                                           held_case{"gather", DOS_GATHER, 2},
+                                           held_case{"both", DOS_READAHEAD | DOS_GATHER, 3},
+                                           held_case{"both_other_seed", DOS_READAHEAD | DOS_GATHER, 4}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Another handle of the program on the same file sees it as written so far: gathered writes
+// go out before it reads, and a write through it drops what was read ahead.
+TEST_F(DosFile, HandlesOfOneFileSeeEachOthersWrites) {
+    put("one.dat", std::string(100000, 'o'));
+    int16_t ahead = dos_open("one.dat", DOS_RDWR | DOS_READAHEAD);
+    int16_t gather = dos_open("ONE.DAT", DOS_RDWR | DOS_GATHER);
+    int16_t plain = dos_open("one.dat", DOS_RDWR);
+    char c = 0;
+    ASSERT_EQ(dos_read(ahead, &c, 1), 1);  // the first block is read ahead now
+    ASSERT_EQ(dos_seek(gather, 10, DOS_SEEK_SET), 10);
+    ASSERT_EQ(dos_write(gather, "GG", 2), 2);
+    ASSERT_EQ(dos_seek(plain, 10, DOS_SEEK_SET), 10);
+    char two[3] = {};
+    ASSERT_EQ(dos_read(plain, two, 2), 2);
+    EXPECT_STREQ(two, "GG") << "the gathered write went out before the other handle read";
+    ASSERT_EQ(dos_seek(plain, 1, DOS_SEEK_SET), 1);
+    ASSERT_EQ(dos_write(plain, "P", 1), 1);
+    ASSERT_EQ(dos_read(ahead, &c, 1), 1);
+    EXPECT_EQ(c, 'P') << "the block read ahead was dropped by the write";
+    ASSERT_EQ(dos_seek(gather, 100000, DOS_SEEK_SET), 100000);
+    ASSERT_EQ(dos_write(gather, "end", 3), 3);
+    EXPECT_EQ(dos_filelength(plain), 100003) << "the length counts what is gathered";
+    ASSERT_EQ(dos_seek(ahead, 0, DOS_SEEK_SET), 0);
+    ASSERT_EQ(dos_read(ahead, &c, 1), 1);  // a block read ahead again
+    for (int16_t h : {gather, plain}) EXPECT_EQ(dos_close(h), 0);
+    int16_t emptied = dos_open("one.dat", DOS_WRONLY | DOS_TRUNC);
+    EXPECT_EQ(dos_close(emptied), 0);
+    EXPECT_EQ(dos_read(ahead, &c, 1), 0) << "the file was emptied";
+    EXPECT_EQ(dos_close(ahead), 0);
+}
+
+// What another program writes is seen once the block read ahead is older than its life.
+TEST_F(DosFile, ABlockReadAheadIsNotUsedOnceItIsOld) {
+    put("other.dat", std::string(1000, 'a'));
+    int16_t h = dos_open("other.dat", DOS_RDONLY | DOS_READAHEAD);
+    char c = 0;
+    ASSERT_EQ(dos_read(h, &c, 1), 1);
+    int fd = open("other.dat", O_WRONLY);
+    ASSERT_EQ(pwrite(fd, "b", 1, 1), 1);
+    close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_EQ(dos_read(h, &c, 1), 1);
+    EXPECT_EQ(c, 'b');
+    dos_close(h);
+}
+
+// Gathered writes under a size limit: the write that sends a full block out fails, every
+// later transfer fails with the same error without touching the file, and so does the close.
+TEST_F(DosFile, AGatheredWriteThatFailsFailsEverythingAfterIt) {
+    int16_t h = dos_open("limit.dat", DOS_RDWR | DOS_CREATE | DOS_GATHER);
+    ASSERT_GE(h, 0);
+    const std::string kb(1024, 'k');
+    const int64_t limit = DOS_GATHER_BLOCK + 100000;
+    const int per_block = int(DOS_GATHER_BLOCK / 1024);
+    int failed_at = -1;
+    {
+        test::size_limit full(limit);
+        for (int i = 0; i < 3 * per_block && failed_at < 0; ++i)
+            if (dos_write(h, kb.data(), 1024) != 1024) failed_at = i;
+        EXPECT_EQ(failed_at, 2 * per_block - 1) << "the write that fills the second block";
+        EXPECT_EQ(dos_write(h, kb.data(), 1024), -1);
+        char c;
+        EXPECT_EQ(dos_read(h, &c, 1), -1);
+        EXPECT_EQ(dos_flush(h), -1);
+        EXPECT_EQ(dos_close(h), -1);
+    }
+    EXPECT_STREQ(dos_error_reason(), "the file is larger than the system allows");
+    EXPECT_EQ(int64_t(fs::file_size("limit.dat")), limit);
+}
+
+// A full disk or a size limit on a file is no critical error; the same error on a character
+// device (a printer out of paper) is one.
+struct fault_case {
+    const char* what;
+    const char* name;
+    int64_t limit;  // -1: none
+    int flags;
+    int asked;
+    int16_t code;
+    uint8_t locus;
+};
+
+class DosFault : public DosFile, public ::testing::WithParamInterface<fault_case> {};
+
+int fault_questions = 0;
+
+TEST_P(DosFault, OnlyADeviceFaultAsksTheHandler) {
+    const fault_case& c = GetParam();
+    fault_questions = 0;
+    criterr_fn = [](const dos_exterr&) {
+        ++fault_questions;
+        return int(CRIT_FAIL);
+    };
+    int16_t h = dos_open(c.name, DOS_WRONLY | DOS_CREATE | c.flags);
+    ASSERT_GE(h, 0);
+    const std::string block(70000, 'x');
+    int32_t wrote, flushed, closed;
+    {
+        std::optional<test::size_limit> full;
+        if (c.limit >= 0) full.emplace(c.limit);
+        wrote = dos_write(h, block.data(), uint32_t(block.size()));
+        flushed = dos_flush(h);
+        closed = dos_close(h);
+    }
+    EXPECT_TRUE(wrote < int32_t(block.size()) || flushed < 0 || closed < 0) << "the failure is seen";
+    EXPECT_EQ(fault_questions, c.asked);
+    EXPECT_EQ(dos_extended_error().code, c.code);
+    EXPECT_EQ(dos_extended_error().locus, c.locus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DosFault,
+    ::testing::Values(fault_case{"file_past_a_size_limit", "f.dat", 10, 0, 0, DOSERR_DISKFULL, LOCUS_BLOCK},
+                      fault_case{"gathered_file_past_a_size_limit", "g.dat", 10, DOS_GATHER, 0, DOSERR_DISKFULL,
+                                 LOCUS_BLOCK},
+                      fault_case{"printer_out_of_paper", "/dev/full", -1, 0, 1, DOSERR_WRFAULT, LOCUS_SERIAL}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace korva

@@ -119,7 +119,8 @@ TEST(SafeSave, CommitThatCannotRenameKeepsTheTarget) {
     EXPECT_EQ(entries(d), 1u) << "the temporary is removed";
 }
 
-// A size limit stands in for a full disk here: writes past it fail as the disk's would.
+// A size limit stands in for a full disk here: writes past it fail as the disk's would. A
+// device fault is a write to /dev/full, a character device: a printer out of paper.
 class SafeSaveFull : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -138,26 +139,42 @@ TEST_F(SafeSaveFull, TheCriticalErrorHandlerIsAskedOncePerSaveAndEachTimeOutside
     const std::string block(100, 'x');
     dos_save s;
     ASSERT_EQ(dos_save_begin((d / "big.elt").c_str(), &s), 0);
-    int16_t h = dos_open(s.temp.c_str(), DOS_RDWR);
+    int16_t h = dos_open("/dev/full", DOS_WRONLY);
     ASSERT_GE(h, 0);
-    {
-        test::size_limit full(50);
-        for (int i = 0; i < 20; ++i) dos_write(h, block.data(), uint32_t(block.size()));
-    }
+    for (int i = 0; i < 20; ++i) dos_write(h, block.data(), uint32_t(block.size()));
     dos_close(h);
     EXPECT_EQ(asked, 1);
-    EXPECT_STREQ(dos_error_reason(), "the file is larger than the system allows");
     dos_save_abort(&s);
     EXPECT_EQ(entries(d), 0u);
     // The next save asks again; so does every failed write outside a save.
     asked = 0;
-    h = dos_open((d / "plain").c_str(), DOS_RDWR | DOS_CREATE);
+    ASSERT_EQ(dos_save_begin((d / "big.elt").c_str(), &s), 0);
+    h = dos_open("/dev/full", DOS_WRONLY);
+    for (int i = 0; i < 2; ++i) dos_write(h, block.data(), uint32_t(block.size()));
+    dos_save_abort(&s);
+    for (int i = 0; i < 3; ++i) dos_write(h, block.data(), uint32_t(block.size()));
+    dos_close(h);
+    EXPECT_EQ(asked, 4);
+}
+
+// A full disk (here a size limit) fails the save's writes with the reason and no question.
+TEST_F(SafeSaveFull, AFullDiskIsNoCriticalError) {
+    temp_dir d("safesave");
+    const std::string block(100, 'x');
+    dos_save s;
+    ASSERT_EQ(dos_save_begin((d / "big.elt").c_str(), &s), 0);
+    int16_t h = dos_open(s.temp.c_str(), DOS_RDWR);
+    ASSERT_GE(h, 0);
     {
-        test::size_limit full(0);
-        for (int i = 0; i < 3; ++i) dos_write(h, block.data(), uint32_t(block.size()));
+        test::size_limit full(50);
+        EXPECT_EQ(dos_write(h, block.data(), uint32_t(block.size())), 50);
+        EXPECT_EQ(dos_write(h, block.data(), uint32_t(block.size())), -1);
     }
     dos_close(h);
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(dos_extended_error().code, DOSERR_DISKFULL);
+    EXPECT_STREQ(dos_error_reason(), "the file is larger than the system allows");
+    dos_save_abort(&s);
 }
 
 TEST_F(SafeSaveFull, AStreamThatFailedToWriteWritesNoMoreAndReportsTheFailureAtClose) {
@@ -174,7 +191,7 @@ TEST_F(SafeSaveFull, AStreamThatFailedToWriteWritesNoMoreAndReportsTheFailureAtC
         close_result = dos_fclose(out);
     }
     EXPECT_EQ(close_result, -1);
-    EXPECT_EQ(asked, 1) << "one question, not one per buffer";
+    EXPECT_EQ(asked, 0) << "a full disk is no critical error";
     EXPECT_LE(std::filesystem::file_size(s.temp), 5000u);
     dos_save_abort(&s);
 }

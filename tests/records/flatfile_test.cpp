@@ -4,6 +4,8 @@
 
 #include "foundation/bytes.h"
 #include "records/flatfile.h"
+#include "platform/dosfile.h"
+#include "support/sizelimit.h"
 #include "records_fixture.h"
 
 namespace korva {
@@ -97,6 +99,13 @@ const walk_case walk_cases[] = {
       {"FIND", {2, nullptr}, DB_NOTFOUND},
       {"FIND", {9, nullptr}, 0, 9, 3},
       {"FIND", {0, nullptr}, 0, 0, 2}}},
+    {"UpdateKeepingTheKeyStaysFound", {{1, "a"}, {2, "b"}}, 1, 1,
+     {{"FIND", {2, nullptr}, 0, 2, 2},
+      {"UPD", {2, "z"}, 0},
+      {"FIND", {2, nullptr}, 0, 2, 2},
+      {"FIND", {1, nullptr}, 0, 1, 1},
+      {"UPD", {1, "y"}, 0},
+      {"FIND", {1, nullptr}, 0, 1, 1}}},
     {"AddAppendsWithoutMoving", {{1, "a"}}, 1, 1,
      {{"FRST", {}, 0, 1, 1}, {"ADD", {4, "d"}, 0, ANY, 1}, {"FIND", {4, nullptr}, 0, 4, 2}}},
 };
@@ -168,6 +177,34 @@ TEST_F(RecordsTest, ChangesAreWrittenThroughAtOnce) {
     auto add = pack({4, "d"});
     ASSERT_EQ(db_add(fd, add.data()), 0);
     EXPECT_EQ(file_bytes("t.dat"), pack_all({{0, nullptr}, {2, "BB"}, {3, "c"}, {4, "d"}}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A save's temporary (DB_GATHER) gets the same bytes, once flat_flush has written them; under a
+// size limit the flush fails and says why.
+TEST_F(RecordsTest, AGatheringSlotWritesItsRecordsAtTheFlush) {
+    write_file("t.dat", pack_all({{1, "a"}, {2, "b"}}));
+    int16_t fd = open_file("t.dat", RL, t_keys, t_fields, DB_GATHER, 1);
+    ASSERT_GE(fd, 0);
+    db_setkey(fd, 1, 1, 0);
+    auto add = pack({3, "c"});
+    ASSERT_EQ(db_add(fd, add.data()), 0);
+    EXPECT_EQ(file_bytes("t.dat"), pack_all({{1, "a"}, {2, "b"}})) << "held";
+    auto rec = pack({2, ""});
+    ASSERT_EQ(db_find(fd, rec.data()), 0);
+    auto upd = pack({2, "BB"});
+    ASSERT_EQ(db_upd(fd, upd.data()), 0);  // elsewhere in the file: what was held goes out
+    EXPECT_EQ(file_bytes("t.dat"), pack_all({{1, "a"}, {2, "b"}, {3, "c"}}));
+    EXPECT_EQ(flat_flush(fd), 0);
+    EXPECT_EQ(file_bytes("t.dat"), pack_all({{1, "a"}, {2, "BB"}, {3, "c"}}));
+    auto more = pack({4, "d"});
+    ASSERT_EQ(db_add(fd, more.data()), 0);
+    {
+        test::size_limit full(int64_t(3 * RL));
+        EXPECT_EQ(flat_flush(fd), -1);
+    }
+    EXPECT_STREQ(dos_error_reason(), "the file is larger than the system allows");
+    db_close(fd);
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -359,7 +359,7 @@ TEST_P(TableFaults, AFullDiskFailsTheSaveItMeetsOnceAndKeepsTheOldFile) {
         test::size_limit full(limit);
         saved = save_table(1);
     }
-    EXPECT_EQ(crit_asked, header_fits ? 0 : 1) << "one question for the save that fails";
+    EXPECT_EQ(crit_asked, 0) << "a full disk is no critical error";
     EXPECT_EQ(saved, table_fits ? 1 : 0);
     if (table_fits) {
         EXPECT_EQ(file_bytes("records/shop.tbl").size(), 4u * TBLREC_LEN);
