@@ -4,7 +4,7 @@
 #   (platform < foundation < screen < menus, records, print, help) and a sibling of its own rank
 #   named in sibling_pairs;
 # - a program folder includes lib/ and the folders it is built to see (folder_sees); tools/ sees
-#   lib/ alone, bench/ lib/ and the test helpers;
+#   lib/ alone, bench/ lib/, the test helpers and choicesmith's menu files;
 # - nothing above lib/platform includes a POSIX or terminal header (the tests, which drive
 #   terminals and processes, excepted);
 # - no include climbs out of its folder by a relative path ("../x.h") or names an absolute one,
@@ -30,7 +30,8 @@ set(folder_sees_choicesmith "choicesmith")
 set(folder_sees_stand-ins/korva "stand-ins/korva")
 set(folder_sees_stand-ins/choicewright "stand-ins/choicewright")
 set(folder_sees_tools/helpbuild "")
-set(folder_sees_bench "support")
+# bench/ measures the menu reader of choicesmith beside the libraries.
+set(folder_sees_bench "support;choicesmith")
 set(posix "^(unistd|termios|fcntl|dirent|poll|pty|pwd|grp|signal|spawn|dlfcn)\\.h$|^sys/")
 
 set(code_folders lib fieldsmith recordsmith choicesmith stand-ins tools bench tests)
