@@ -10,6 +10,7 @@
 #include "menu_fixture.h"
 #include "platform/console.h"
 #include "screen/keys.h"
+#include "support/killpoints.h"
 #include "support/sizelimit.h"
 
 namespace korva::test {
@@ -329,6 +330,67 @@ TEST_F(MenuTest, TheReaderWorksOnAPathForOutsideCallers) {
     EXPECT_STREQ(img.extras[1]->program, "Time");
     menu_image missing;
     EXPECT_EQ(read_menu_file("menus/none.mnu", missing, msg), 1);
+}
+
+// A menu saved as a pair (screen file and menu file), killed at each call of the save that
+// changes a file (strace fault injection): afterwards the two files are a pair that opens, each
+// old or new, and never a new menu file beside the old screen file.
+using MenuPairKilled = MenuTest;
+
+TEST_F(MenuPairKilled, Driver) {
+    if (!kill_driver()) GTEST_SKIP() << "run by MenuPairKilled.EveryKillLeavesAPairThatOpens";
+    new_menu("pair");
+    add_prompt({"one", "First", 1, 3, 5});
+    ASSERT_EQ(save_menu("pair", nullptr), 1);
+    // The change: a second screen with a prompt on it.
+    ASSERT_EQ(ready_work_file(), 1);
+    menu_hdr.screens = 2;
+    screen_count = 2;
+    init_screens(1, 2);
+    add_prompt({"two", "Second", 2, 4, 6});
+    std::filesystem::copy_file("menus/pair.mnu", "old.mnu");
+    std::filesystem::copy_file("menus/pair.mxt", "old.mxt");
+    kill_driver_begin();
+    save_menu("pair", nullptr);
+    kill_driver_end();
+}
+
+TEST_F(MenuPairKilled, EveryKillLeavesAPairThatOpens) {
+    if (!have_strace()) GTEST_SKIP() << "strace is not installed";
+    std::string new_mnu, new_mxt;
+    int mixed = 0;
+    const size_t points = for_each_kill("MenuPairKilled.Driver", [&](const std::string& dir, const kill_point* p) {
+        SCOPED_TRACE(p ? "killed at " + p->line : std::string("the whole run"));
+        ASSERT_FALSE(dir.empty()) << "the run ended as it was meant to";
+        const std::filesystem::path at(dir);
+        const std::string mnu = read_bytes(at / "menus/pair.mnu"), mxt = read_bytes(at / "menus/pair.mxt");
+        if (!p) {
+            new_mnu = mnu;
+            new_mxt = mxt;
+            ASSERT_NE(new_mxt, read_bytes(at / "old.mxt"));
+            return;
+        }
+        const bool mnu_new = mnu == new_mnu, mxt_new = mxt == new_mxt;
+        EXPECT_TRUE(mnu_new || mnu == read_bytes(at / "old.mnu")) << mnu.size() << " bytes";
+        EXPECT_TRUE(mxt_new || mxt == read_bytes(at / "old.mxt")) << mxt.size() << " bytes";
+        EXPECT_FALSE(mnu_new && !mxt_new) << "a menu file newer than its screens";
+        mixed += mxt_new && !mnu_new;
+        cwd_guard back;
+        back.enter(at);
+        close_menu_files();
+        reset_lists();
+        messages.clear();
+        std::strcpy(menu_name, "pair");
+        ASSERT_GE(openf("menus/pair.mnu", OPEN_EXISTING, MNUREC_LEN, &menu_fd), 0);
+        EXPECT_EQ(load_menu(), 1) << (messages.empty() ? "" : messages[0]);
+        EXPECT_TRUE(messages.empty()) << messages[0];
+        EXPECT_EQ(screen_count, mnu_new ? 2 : 1);
+        close_menu_files();
+        reset_lists();
+    });
+    RecordProperty("kill_points", static_cast<int>(points));
+    EXPECT_GT(points, 5u);
+    EXPECT_LE(mixed, 1) << "only the kill between the two renames leaves the new screens beside the old menu";
 }
 
 }  // namespace

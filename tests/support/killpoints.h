@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -103,5 +106,67 @@ inline int run_killed_at(const std::string& dir, const std::vector<std::string>&
 }
 
 inline bool have_strace() { return access("/usr/bin/strace", X_OK) == 0; }
+
+// A driver that is a test of this binary (run only when KORVA_KILL_RUN is set, skipped
+// otherwise), doing its work in the folder its fixture made: it names that folder in the file
+// KORVA_KILL_DIR names, marks its work, and ends at once after it (_exit, so the fixture leaves
+// the folder for the parent to look at).
+inline bool kill_driver() { return std::getenv("KORVA_KILL_RUN") != nullptr; }
+inline void kill_driver_begin() {
+    if (const char* f = std::getenv("KORVA_KILL_DIR")) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) std::ofstream(f) << cwd;
+    }
+    kill_mark(KILL_BEGIN);
+}
+[[noreturn]] inline void kill_driver_end() {
+    kill_mark(KILL_END);
+    _exit(0);
+}
+
+// Runs the driver test `filter` of this binary whole, then killed at each of its kill points in
+// turn, and gives check the folder each run left (removed afterwards) and the point (null for
+// the whole run, which comes first). The number of kill points.
+inline size_t for_each_kill(const std::string& filter,
+                            const std::function<void(const std::string& dir, const kill_point* p)>& check) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return 0;
+    self[n] = 0;
+    char where[] = "/tmp/korva-killdir-XXXXXX";
+    const int fd = mkstemp(where);
+    if (fd < 0) return 0;
+    close(fd);
+    const std::vector<std::string> argv = {self, "--gtest_filter=" + filter};
+    const std::vector<std::string> env = {"KORVA_KILL_RUN=1", std::string("KORVA_KILL_DIR=") + where,
+                                          "ASAN_OPTIONS=detect_leaks=0"};
+    auto left = [&] {
+        std::ifstream in(where);
+        std::string dir;
+        std::getline(in, dir);
+        return dir;
+    };
+    auto done = [&](const std::string& dir) {
+        std::error_code ec;
+        if (dir.rfind("/tmp/korva-", 0) == 0) std::filesystem::remove_all(dir, ec);
+        std::ofstream(where, std::ios::trunc);
+    };
+    const std::string log = std::string(where) + ".trace";
+    const std::vector<kill_point> points = kill_points("/tmp", argv, env, log);
+    std::remove(log.c_str());
+    done(left());
+    for (size_t i = 0; i <= points.size(); ++i) {
+        const kill_point* p = i == 0 ? nullptr : &points[i - 1];
+        const int status = p ? run_killed_at("/tmp", argv, env, *p) : run_in("/tmp", argv, env, {});
+        const bool as_meant = p ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
+                                : WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const std::string dir = left();
+        if (as_meant && !dir.empty()) check(dir, p);
+        else check("", p);
+        done(dir);
+    }
+    std::remove(where);
+    return points.size();
+}
 
 }  // namespace korva::test
