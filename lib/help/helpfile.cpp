@@ -342,7 +342,7 @@ int open_help(const char* base, int n) {
     if (!rebuild_in_place()) return 0;
     // A missing or older index is the ordinary case of a text file edited by hand; one that
     // does not fit its text was cut off or damaged, and the user is told it was replaced.
-    if (unfit) report_error("The help index %s did not fit its text file\nand was built again from it", ndx.c_str());
+    if (unfit) report_error("Help index %s\ndid not fit its text file: it was built again from the text", ndx.c_str());
     return 1;
 }
 
