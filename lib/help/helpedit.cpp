@@ -92,7 +92,8 @@ int invoke_editor() {
         dos_unlink(temp.c_str());
         return 0;
     }
-    if (!filetohelp(temp.c_str())) report_error("invoke_editor(): filetohelp failed");
+    // Every failure of filetohelp has given its own message already.
+    filetohelp(temp.c_str());
     dos_unlink(temp.c_str());
     return 1;
 }
@@ -139,8 +140,11 @@ int filetohelp(const char* name) {
     // a run cut off anywhere in between leaves one of the two current, never neither.
     const hlpndx old = help_rec;
     text += '\f';
-    if (!append_help(help_msg, text)) {
-        report_error("filetohelp(): can't write to index file");
+    std::string why;
+    if (!append_help(help_msg, text, &why)) {
+        // One message for the edit that could not be stored; the old version stays current.
+        help_rec = old;
+        report_error("Help file %s.hlp was not changed:\n%s", help_file_base.c_str(), why.c_str());
         return 0;
     }
     if (!mark_hdr(&old)) return 0;
@@ -174,12 +178,18 @@ int eat_garbage(const char* base) {
     // Both files are rewritten whole through the safe save: until both are in place the old
     // ones stay as they were, and a failure keeps them.
     std::string text_name = std::string(base) + ".hlp", ndx_name = std::string(base) + ".ndx";
+    // A compaction that cannot be made (a full disk) changes nothing: the edit is stored, the old
+    // files stay open, and the next edit tries again.
+    auto not_compacted = [&](dos_save* a, dos_save* b) {
+        const std::string reason = dos_error_reason();
+        dos_save_abort(a);
+        dos_save_abort(b);
+        report_error("The help files %s were not compacted:\n%s", base, reason.c_str());
+        return 1;
+    };
     dos_save st, sn;
-    if (dos_save_begin(text_name.c_str(), &st) != 0) return 0;
-    if (dos_save_begin(ndx_name.c_str(), &sn) != 0) {
-        dos_save_abort(&st);
-        return 0;
-    }
+    if (dos_save_begin(text_name.c_str(), &st) != 0 || dos_save_begin(ndx_name.c_str(), &sn) != 0)
+        return not_compacted(&st, &sn);
     dos_stream* out = dos_fopen(st.temp.c_str(), "wb");
     int16_t ndx = -1;
     if (out) openf_save(sn.temp.c_str(), HELP_RECLEN, &ndx, OPEN_INDEX);
@@ -205,18 +215,10 @@ int eat_garbage(const char* base) {
     if (ndx >= 0) closef(ndx);
     // The two files go in together (the text first); should a run end between the two renames,
     // the next opening finds that the old index does not fit the new text and rebuilds it.
-    if (!ok) {
-        dos_save_abort(&st);
-        dos_save_abort(&sn);
-        report_error("The help files could not be compacted");
-        return 0;
-    }
+    if (!ok) return not_compacted(&st, &sn);
     // The open files stay the old pair until both new ones are in place, so a failure leaves the
     // pop-up reading what it read.
-    if (dos_save_commit_pair(&st, &sn) != 0) {
-        report_error("The help files could not be compacted");
-        return 0;
-    }
+    if (dos_save_commit_pair(&st, &sn) != 0) return not_compacted(&st, &sn);
     closef(help_ndx);
     help_ndx = -1;
     dos_fclose(help_fp);

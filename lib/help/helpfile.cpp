@@ -103,17 +103,23 @@ bool whole_text(std::string& out) {
 }
 
 // The index the text describes: entry n (from 1) the header offset and text length of the last
-// version numbered n, {0, 0} for a number without one; entry 0 unused. The scan stops at
-// anything that is not a whole header and at a last message cut off before its form feed
-// (the version before it stays the current one).
+// version numbered n, {0, 0} for a number without one; entry 0 unused. The scan stops at a
+// last message cut off before its form feed (the version before it stays the current one), and
+// passes over a piece that is no whole message (one cut off by a full disk and closed by the
+// form feed of the next, or damage).
 std::vector<hlpndx> scan_text(const std::string& text) {
     std::vector<hlpndx> out(1, hlpndx{0, 0});
     size_t offset = 0;
     while (offset < text.size()) {
         size_t at = header_start(text, offset);
-        if (!header_at(text, at)) break;
-        size_t ff = text.find('\f', at + HELP_HDRLEN);
+        size_t ff = text.find('\f', at);
         if (ff == std::string::npos) break;
+        // A piece that is no whole message (a version cut off by a full disk, closed by the
+        // form feed of the next one) is passed over.
+        if (ff < at + HELP_HDRLEN || !header_at(text, at)) {
+            offset = ff + 1;
+            continue;
+        }
         uint16_t number = header_number(text, at);
         size_t count = ff + 1 - (at + HELP_HDRLEN);
         if (number != HELP_SUPERSEDED && number != 0 && count <= 0xFFFF) {
@@ -140,6 +146,25 @@ bool index_fits(const std::string& text) {
         if (r.offset != want[n].offset || r.length != want[n].length) return false;
     }
     return true;
+}
+
+// After a write at the end of the text failed part way (a full disk, a size limit): a header
+// that went out whole is marked superseded in place (which takes no room), so that what was cut
+// off is never taken for the message's text, and the stream, which writes no more after a
+// failure, is opened again.
+void disown_torn(int32_t at) {
+    const std::string name = text_name(help_file_base);
+    dos_fclose(help_fp);
+    help_fp = nullptr;
+    dos_stat_t st;
+    if (dos_stat(name.c_str(), &st) == 0 && st.size >= at + HELP_HDRLEN) {
+        int16_t h = dos_open(name.c_str(), DOS_RDWR);
+        if (h >= 0) {
+            if (dos_seek(h, at + NUMBER_AT, DOS_SEEK_SET) == at + NUMBER_AT) dos_write(h, "ffff", 4);
+            dos_close(h);
+        }
+    }
+    help_fp = dos_fopen(name.c_str(), "r+b");
 }
 
 void close_text() {
@@ -357,38 +382,48 @@ int new_help(int n) {
     return 1;
 }
 
-int append_help(int n, const std::string& text) {
-    int32_t end = help_text_length();
-    if (end < 0) {
-        report_error("write_help() : Seek failed (%d)", errno);
+int append_help(int n, const std::string& text, std::string* why) {
+    // The caller that passes why gives the one message itself; the others get the messages of
+    // the routine that failed.
+    auto fail = [&](const char* what) {
+        if (why)
+            *why = dos_error_reason();
+        else
+            report_error("%s (%d)", what, errno);
         return 0;
-    }
-    // A message cut off while it was written has no form feed yet: one ends it, so that the new
-    // version's header is read as a header.
-    if (end > 0) {
-        if (dos_fseek(help_fp, end - 1, DOS_SEEK_SET) != 0) {
-            report_error("write_help() : Seek failed (%d)", errno);
-            return 0;
-        }
-        if (dos_getc(help_fp) != '\f') {
-            if (dos_fseek(help_fp, end, DOS_SEEK_SET) != 0 || dos_putc('\f', help_fp) < 0 || dos_fflush(help_fp) != 0) {
-                report_error("write_help() : Write failed (%d)", errno);
-                return 0;
-            }
-            ++end;
-        }
-    }
+    };
+    int32_t end = help_text_length();
+    if (end < 0) return fail("write_help() : Seek failed");
     std::string body = text;
     if (body.empty() || body.back() != '\f') body += '\f';
     if (body.size() > 0xFFFF) {
-        report_error("The help text is too long (%zu characters)", body.size());
+        if (why)
+            *why = "the text is too long";
+        else
+            report_error("The help text is too long (%zu characters)", body.size());
         return 0;
     }
-    help_rec = hlpndx{end, static_cast<uint16_t>(body.size())};
-    help_hdr.number = static_cast<uint16_t>(n);
-    // The index points at the new version only once it is written whole, and so is never older
-    // than the text file (an older index is rebuilt at the next opening).
-    if (!write_hdr(&help_rec) || !write_help(&help_rec, body.data(), body.size())) return 0;
+    // A message cut off while it was written (a full disk) has no form feed yet: one ends it,
+    // so that the new version's header is read as a header.
+    std::string lead;
+    if (end > 0) {
+        if (dos_fseek(help_fp, end - 1, DOS_SEEK_SET) != 0) return fail("write_help() : Seek failed");
+        if (dos_getc(help_fp) != '\f') lead = "\f";
+    }
+    const int32_t at = end + static_cast<int32_t>(lead.size());
+    hlphdr h = help_hdr;
+    h.number = static_cast<uint16_t>(n);
+    // Header and text go out in one write; the index points at the new version only once it is
+    // written whole.
+    const std::string all = lead + encode_hdr(h) + body;
+    if (dos_fseek(help_fp, end, DOS_SEEK_SET) != 0) return fail("write_help() : Seek failed");
+    if (dos_fwrite(all.data(), all.size(), help_fp) != all.size() || dos_fflush(help_fp) != 0) {
+        const int result = fail("write_help() : Write failed");
+        disown_torn(at);
+        return result;
+    }
+    help_hdr = h;
+    help_rec = hlpndx{at, static_cast<uint16_t>(body.size())};
     write_index(n);
     return 1;
 }

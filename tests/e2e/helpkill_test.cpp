@@ -1,7 +1,8 @@
 // A help edit killed while it compacts, in a real terminal: fieldsmith runs under strace, which
 // kills it (SIGKILL) at one of the two renames that put the compacted help files in place; the
 // next fieldsmith's F1 shows the message's last saved text, and an index left from before the
-// compaction is rebuilt from the text with one message.
+// compaction is rebuilt from the text with one message. The same edit past a size limit keeps
+// the old text with one message.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,17 +41,24 @@ struct help_folder {
     std::string old_line = "Open reads an element file from the records folder.";
     std::string new_line = "Edited: this text was saved by the editor.";
     help_folder() {
-        std::string text, index = rec(0, 0);
-        for (unsigned n = 1; n <= OPEN_HELP; ++n) {
-            std::string body = "\r\n\f";
-            if (n == OPEN_HELP) {
-                body = "\r\n" + old_line + "\r\n";
-                for (int i = 0; i < 30; ++i) body += "Filler line " + std::to_string(i) + " of the open help.\r\n";
-                body += "\f";
+        // The text ends 20 bytes short of a whole 512-byte block, for the size-limit test.
+        auto build = [&](size_t extra, std::string& text, std::string& index) {
+            text.clear();
+            index = rec(0, 0);
+            for (unsigned n = 1; n <= OPEN_HELP; ++n) {
+                std::string body = "\r\n\f";
+                if (n == OPEN_HELP) {
+                    body = "\r\n" + old_line + "\r\n";
+                    for (int i = 0; i < 30; ++i) body += "Filler line " + std::to_string(i) + " of the open help.\r\n";
+                    body += std::string(extra, '.') + "\r\n\f";
+                }
+                index += rec(static_cast<uint32_t>(text.size()), static_cast<uint16_t>(body.size()));
+                text += header(n) + body;
             }
-            index += rec(static_cast<uint32_t>(text.size()), static_cast<uint16_t>(body.size()));
-            text += header(n) + body;
-        }
+        };
+        std::string text, index;
+        build(0, text, index);
+        build((512 - (text.size() + 20) % 512) % 512, text, index);
         put("fieldsmith.hlp", text);
         put("fieldsmith.ndx", index);
         put("kved", "#!/bin/sh\nprintf '\\n" + new_line + "\\n' > \"$1\"\n");
@@ -114,6 +122,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(kill_case{"BeforeTheCompactedTextIsInPlace", 1, true, false},
                       kill_case{"BetweenTheTextAndItsIndex", 2, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same edit past a file-size limit (ulimit -f, as a full disk): the new version cannot be
+// appended, one message names the help file and the reason, the pop-up goes on with the old
+// text, and the next F1 shows it too, without a message.
+TEST(HelpEditLimit, PastTheSizeLimitTheOldTextStaysWithOneMessage) {
+    help_folder help;
+    const auto size = std::filesystem::file_size(help.dir / "fieldsmith.hlp");
+    // A limit in 512-byte blocks just above the text file: the edit's new version does not fit.
+    const std::string blocks = std::to_string((size + 511) / 512);
+    ASSERT_EQ((size + 511) / 512 * 512 - size, 20u) << "the new version must cross the limit";
+    session s({"/bin/sh", "-c", "mkdir -p records && ulimit -f " + blocks + " && exec fieldsmith"}, 24, 80,
+              {help.path_entry()});
+    step(s, "", "Open ...");
+    step(s, keys::f(1), help.old_line);
+    step(s, keys::f(2), "Edit text");
+    step(s, keys::enter, "Editor Selection");
+    s.send("kved" + keys::enter);
+    // A critical-error question about the write may come first.
+    ASSERT_TRUE(s.wait_until([&] {
+        return s.screen_text().find("was not changed") != std::string::npos ||
+               s.screen_text().find("Press ENTER") != std::string::npos;
+    })) << s.screen_text();
+    if (s.screen_text().find("Press ENTER") != std::string::npos) step(s, keys::enter, "was not changed");
+    EXPECT_TRUE(s.wait_text("fieldsmith.hlp was not changed:")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("the file is larger than the system allows")) << s.screen_text();
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text(help.old_line)) << s.screen_text();
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.screen_text().find("failed"), std::string::npos) << "one message\n" << s.screen_text();
+    esc(s);
+    ASSERT_TRUE(s.wait_gone(help.old_line));
+    s.send(keys::f(1));
+    ASSERT_TRUE(s.wait_text(help.old_line)) << s.screen_text();
+    EXPECT_EQ(s.screen_text().find("did not fit"), std::string::npos);
+    esc(s);
+}
 
 }  // namespace
 }  // namespace korva::e2e
