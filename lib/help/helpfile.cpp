@@ -484,10 +484,16 @@ int rebuild_index() {
     std::string text;
     if (!whole_text(text)) return 0;
     std::vector<hlpndx> recs = scan_text(text);
-    for (size_t n = 1; n < recs.size(); ++n) {
-        help_rec = recs[n];
-        write_index(static_cast<int>(n));
+    // Written in large pieces rather than record by record: an index of thousands of numbers
+    // is one or a few writes.
+    std::vector<uint8_t> bytes(recs.size() * HELP_RECLEN);
+    for (size_t n = 1; n < recs.size(); ++n) encode_ndx(recs[n], &bytes[n * HELP_RECLEN]);
+    constexpr size_t piece = 65532;  // whole records within a 16-bit length
+    for (size_t at = HELP_RECLEN; at < bytes.size(); at += piece) {
+        const size_t len = std::min(piece, bytes.size() - at);
+        abs_put_rec(help_ndx, static_cast<uint16_t>(len), static_cast<int32_t>(at), &bytes[at]);
     }
+    if (recs.size() > 1) help_rec = recs.back();
     return 1;
 }
 
