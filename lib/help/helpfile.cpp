@@ -114,8 +114,6 @@ std::vector<hlpndx> scan_text(const std::string& text) {
         size_t at = header_start(text, offset);
         size_t ff = text.find('\f', at);
         if (ff == std::string::npos) break;
-        // A piece that is no whole message (a version cut off by a full disk, closed by the
-        // form feed of the next one) is passed over.
         if (ff < at + HELP_HDRLEN || !header_at(text, at)) {
             offset = ff + 1;
             continue;
