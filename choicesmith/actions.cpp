@@ -54,7 +54,7 @@ void close_pulldown() {
 // Save of the open menu: both files, then the menu is no longer changed or new.
 int save_current() {
     info_box("Please Wait ...");
-    if (!save_menu_file(menu_name) || !save_screen_file(menu_name)) return 0;
+    if (!save_menu(menu_name, nullptr)) return 0;
     state_clear(ST_MODIFIED | ST_NEW);
     return 1;
 }
@@ -197,18 +197,9 @@ void act_save_as() {
         return;
     }
     info_box("Please Wait ...");
-    // The screens go first: the work file, or the old screen file when the work file is gone.
-    const std::string work = work_path();
-    int ok = 1;
-    if (dos_exists(work.c_str())) {
-        ok = save_screen_file(menu_name);
-    } else {
-        const std::string from = menu_path(old_name, ".mxt");
-        if (dos_exists(from.c_str()))
-            ok = copy_file(menu_path(menu_name, ".mxt").c_str(), from.c_str()) == 0;
-    }
+    // The screens come from the work file, or from the old screen file when the work file is gone.
     copy_max(menu_hdr.text, menu_name, MENU_NAME_LEN);
-    if (!ok || !save_menu_file(menu_name)) {
+    if (!save_menu(menu_name, old_name)) {
         // The open menu stays the old one, with its changes.
         copy_max(menu_name, old_name, MENU_NAME_LEN);
         copy_max(menu_hdr.text, old_name, MENU_NAME_LEN);

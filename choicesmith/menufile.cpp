@@ -377,7 +377,11 @@ int create_menu_file() {
     return 0;
 }
 
-int save_menu_file(const char* name) {
+namespace {
+
+// The .mnu of name written into a save's temporary (menu_fd closed first); 1, or 0 with the save
+// ended and the old file untouched.
+int write_menu_temp(const char* name, dos_save* s) {
     const std::vector<prmnode*> prompts = kept_prompts();
     menu_hdr.first_extra = static_cast<uint16_t>(1 + prompts.size());
     menu_hdr.screens = static_cast<uint16_t>(screen_count);
@@ -385,13 +389,9 @@ int save_menu_file(const char* name) {
     const std::string path = menu_path(name, ".mnu");
     if (menu_fd >= 0) closef(menu_fd);
     menu_fd = -1;
-    dos_save s;
     int16_t fd = -1;
-    if (dos_save_begin(path.c_str(), &s) != 0 ||
-        openf_save(s.temp.c_str(), MNUREC_LEN, &fd) < 0) {
-        dos_save_abort(&s);
-        report_error("The menu %s could not be saved", name);
-        openf(path.c_str(), OPEN_EXISTING, MNUREC_LEN, &menu_fd);
+    if (dos_save_begin(path.c_str(), s) != 0 || openf_save(s->temp.c_str(), MNUREC_LEN, &fd) < 0) {
+        dos_save_abort(s);
         return 0;
     }
     uint8_t buf[MNUREC_LEN];
@@ -410,31 +410,35 @@ int save_menu_file(const char* name) {
     // A write that failed (a full disk) fails the save: the old file stays.
     const bool written = !recf_failed(fd);
     closef(fd);
-    const int ok = written && dos_save_commit(&s) == 0;
-    if (!ok) {
-        dos_save_abort(&s);
-        report_error("The menu %s could not be saved", name);
-    }
-    if (openf(path.c_str(), OPEN_EXISTING, MNUREC_LEN, &menu_fd) < 0) menu_fd = -1;
-    return ok;
+    if (!written) dos_save_abort(s);
+    return written ? 1 : 0;
 }
 
-int save_screen_file(const char* name) {
+// The screens of name written into a save's temporary: from the work file (packed when
+// compress_screens), else, for a new name, a copy of the screen file of `from`. 1 written, 0
+// nothing to write (s->temp empty), -1 failed with the save ended. The work file is left closed.
+int write_screen_temp(const char* name, const char* from, dos_save* s) {
     const std::string wpath = work_path();
-    if (!dos_exists(wpath.c_str())) return 1;
+    const std::string path = menu_path(name, ".mxt");
+    if (!dos_exists(wpath.c_str())) {
+        if (!from || !from[0]) return 0;
+        const std::string old = menu_path(from, ".mxt");
+        if (old == path || !dos_exists(old.c_str())) return 0;
+        if (dos_save_begin(path.c_str(), s) != 0 || copy_file(s->temp.c_str(), old.c_str()) != 0) {
+            dos_save_abort(s);
+            return -1;
+        }
+        return 1;
+    }
     if (work_fd >= 0) closef(work_fd);
     work_fd = -1;
     int16_t work = -1;
     if (openf(wpath.c_str(), OPEN_EXISTING, page_reclen(), &work) < 0) abandon_menu();
-    const std::string path = menu_path(name, ".mxt");
-    dos_save s;
     int16_t fd = -1;
-    if (dos_save_begin(path.c_str(), &s) != 0 ||
-        openf_save(s.temp.c_str(), 2, &fd) < 0) {
-        dos_save_abort(&s);
+    if (dos_save_begin(path.c_str(), s) != 0 || openf_save(s->temp.c_str(), 2, &fd) < 0) {
+        dos_save_abort(s);
         closef(work);
-        report_error("The screens of %s could not be saved", name);
-        return 0;
+        return -1;
     }
     bool ok = true;
     if (compress_screens) {
@@ -443,7 +447,7 @@ int save_screen_file(const char* name) {
             report_error("Compression Failed !");
             closef(fd);
             closef(work);
-            dos_save_abort(&s);
+            dos_save_abort(s);
             abandon_menu();
         }
         ok = !recf_failed(fd);
@@ -452,9 +456,38 @@ int save_screen_file(const char* name) {
     } else {
         closef(fd);
         closef(work);
-        ok = copy_file(s.temp.c_str(), wpath.c_str()) == 0;
+        ok = copy_file(s->temp.c_str(), wpath.c_str()) == 0;
     }
-    if (!ok || dos_save_commit(&s) != 0) {
+    if (!ok) {
+        dos_save_abort(s);
+        return -1;
+    }
+    return 1;
+}
+
+void reopen_menu(const char* name) {
+    if (menu_fd >= 0) return;
+    if (openf(menu_path(name, ".mnu").c_str(), OPEN_EXISTING, MNUREC_LEN, &menu_fd) < 0) menu_fd = -1;
+}
+
+}  // namespace
+
+int save_menu_file(const char* name) {
+    dos_save s;
+    const int ok = write_menu_temp(name, &s) && dos_save_commit(&s) == 0;
+    if (!ok) {
+        dos_save_abort(&s);
+        report_error("The menu %s could not be saved", name);
+    }
+    reopen_menu(name);
+    return ok;
+}
+
+int save_screen_file(const char* name) {
+    dos_save s;
+    const int r = write_screen_temp(name, nullptr, &s);
+    if (r == 0) return 1;
+    if (r < 0 || dos_save_commit(&s) != 0) {
         dos_save_abort(&s);
         report_error("The screens of %s could not be saved", name);
         return 0;
@@ -462,42 +495,81 @@ int save_screen_file(const char* name) {
     return 1;
 }
 
+int save_menu(const char* name, const char* from) {
+    dos_save screens, menu;
+    const int r = write_screen_temp(name, from, &screens);
+    if (r < 0) {
+        report_error("The screens of %s could not be saved", name);
+        reopen_menu(from && from[0] ? from : name);
+        return 0;
+    }
+    if (!write_menu_temp(name, &menu)) {
+        dos_save_abort(&screens);
+        report_error("The menu %s could not be saved", name);
+        reopen_menu(from && from[0] ? from : name);
+        return 0;
+    }
+    // The screen file goes in first: should the run end between the two renames, the old menu
+    // file finds at least the screens it counts.
+    const int ok = (r == 1 ? dos_save_commit_pair(&screens, &menu) : dos_save_commit(&menu)) == 0;
+    if (!ok) report_error("The menu %s could not be saved:\n%s", name, dos_error_reason());
+    reopen_menu(ok || !from || !from[0] ? name : from);
+    return ok;
+}
+
 int load_screen_file() {
     if (!menu_hdr.text[0]) copy_max(menu_hdr.text, menu_name, MENU_NAME_LEN);
     const std::string mxt = menu_path(menu_hdr.text, ".mxt");
     const std::string wpath = work_path();
-    // The work file starts as the screen file's copy, or empty: no screen of an earlier fill
-    // (a save leaves the work file on disk) may stand behind what the screen file holds.
-    if (work_fd < 0) dos_unlink(wpath.c_str());
-    if (!compress_screens && dos_exists(mxt.c_str())) copy_file(wpath.c_str(), mxt.c_str());
-    if (work_fd < 0 && openf(wpath.c_str(), OPEN_CREATE, page_reclen(), &work_fd) < 0) {
-        work_fd = -1;
-        abandon_menu();
-    }
-    if (!compress_screens && rl_test(work_fd) == -1) abandon_menu();
+    const int screens = menu_hdr.screens ? menu_hdr.screens : 1;
+    // The screen file is looked at before anything is moved: one that cannot be read in the
+    // form the settings say is named with the reason, and the menu is not opened, so that a
+    // save can never put blank screens in its place.
     int16_t sf = -1;
     openf(mxt.c_str(), OPEN_EXISTING, 2, &sf);
     const bool missing = sf < 0 || sizef(sf) == 0;
-    const int screens = menu_hdr.screens ? menu_hdr.screens : 1;
+    if (!missing) {
+        const char* why = nullptr;
+        if (compress_screens) {
+            why = rl_problem(sf);
+        } else {
+            uint8_t head[3];
+            if (sizef(sf) >= 3 && abs_get_rec(sf, 3, 0, head) == 3 && std::memcmp(head, "RLE", 3) == 0)
+                why = "it is in the packed form, and the settings keep screens unpacked";
+        }
+        if (why) {
+            closef(sf);
+            report_error("Screen file %s cannot be read:\n%s\nThe menu is not opened", mxt.c_str(), why);
+            return drop_work_file(-1);
+        }
+    }
+    // The work file starts as the screen file's copy, or empty: no screen of an earlier fill
+    // (a save leaves the work file on disk) may stand behind what the screen file holds.
+    if (work_fd < 0) dos_unlink(wpath.c_str());
+    if (!compress_screens && !missing) copy_file(wpath.c_str(), mxt.c_str());
+    if (work_fd < 0 && openf(wpath.c_str(), OPEN_CREATE, page_reclen(), &work_fd) < 0) {
+        work_fd = -1;
+        if (sf >= 0) closef(sf);
+        abandon_menu();
+    }
     if (missing) {
         if (sf < 0 && openf(mxt.c_str(), OPEN_CREATE, 2, &sf) < 0) abandon_menu();
         init_screens(0, screens);
-    } else if (compress_screens) {
-        const int r = rl_expand(sf, work_fd, page_reclen());
-        if (r < 0) {
-            report_error("Decompression Failed !");
-            if (r != RL_DAMAGED) {
-                closef(sf);
-                abandon_menu();
-            }
-            return drop_work_file(sf);
-        }
+    } else if (compress_screens && rl_expand(sf, work_fd, page_reclen()) < 0) {
+        report_error("Decompression Failed !");
+        closef(sf);
+        abandon_menu();
     }
     closef(sf);
     screen_count = static_cast<int16_t>(screens);
-    if (sizef(work_fd) < static_cast<int32_t>(screens) * 2 * page_size) {
-        report_error("Screen file is damaged:\nit holds fewer screens than the menu counts");
-        return drop_work_file(-1);
+    // Fewer screens than the menu counts (the menu file saved, the screen file not): the prompts
+    // are the user's work, so the menu opens and the missing screens start blank.
+    const int32_t screen_bytes = 2 * static_cast<int32_t>(page_size);
+    const int have = static_cast<int>(sizef(work_fd) / screen_bytes);
+    if (have < screens) {
+        init_screens(have, screens);
+        report_error("Screen file %s holds %d of the %d screens the menu counts:\nthe missing screens are blank",
+                     mxt.c_str(), have, screens);
     }
     return 1;
 }

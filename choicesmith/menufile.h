@@ -83,6 +83,11 @@ int create_menu_file();
 // Writes the .mnu under name (the lists and menu_hdr) in one safe save and keeps it open as
 // menu_fd; 1, or 0 after a message with the old file kept.
 int save_menu_file(const char* name);
+// The menu saved under name as a pair: the screen file (from the work file or, when there is
+// none, copied from the screen file of `from`) and the .mnu are both written and flushed before
+// either replaces its old file, then put in place one right after the other. 1, or 0 after a
+// message with the old files kept; menu_fd is open afterwards on the menu that is current.
+int save_menu(const char* name, const char* from);
 // The work file into the screen file of name (packed when compress_screens); 1, or 0 after a
 // message with the old screen file kept. Nothing to do (1) when there is no work file.
 int save_screen_file(const char* name);

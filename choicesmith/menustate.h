@@ -36,7 +36,8 @@ struct mnuhdr {
 
 extern uint16_t menu_state;
 extern char menu_name[MENU_NAME_LEN + 1];
-extern char work_name[16];     // "HHNNSS.tmp", fixed at start-up
+extern char work_name[16];     // "ksNNNNNN.tmp" (the process id), fixed at start-up
+constexpr const char* WORK_PREFIX = "ks";
 extern int16_t menu_fd;        // the open .mnu, -1 when none
 extern int16_t next_row, next_col;  // where the next new prompt goes
 extern int16_t import_flag;

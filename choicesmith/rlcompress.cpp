@@ -100,6 +100,17 @@ int rl_expand_file(const char* src, const char* dst, int16_t reclen) {
     return r;
 }
 
+const char* rl_problem(int16_t src) {
+    const int32_t total = sizef(src);
+    if (total <= 0) return "it is empty";
+    if (total < RL_MAGIC_LEN) return "it is too short to hold the packed form's mark";
+    uint8_t head[RL_MAGIC_LEN];
+    abs_get_rec(src, RL_MAGIC_LEN, 0, head);
+    if (std::memcmp(head, MAGIC, 3) != 0) return "it is not in the packed form";
+    if (total % 2 != 0) return "it ends inside a pair";
+    return nullptr;
+}
+
 int rl_test(int16_t fd) {
     const int32_t total = sizef(fd);
     if (total <= 0) return 0;

@@ -30,6 +30,10 @@ int rl_expand(int16_t src, int16_t dst, int16_t reclen);
 // hold paths; a source that cannot be opened is RL_EMPTY. The files are closed again.
 int rl_expand_file(const char* src, const char* dst, int16_t reclen);
 
+// Why an open file (record length 2) cannot be unpacked as rl_expand would, in a few words for
+// a message that names it; nullptr when it can. Shows nothing.
+const char* rl_problem(int16_t src);
+
 // 0 for an empty file, -1 when it begins with "RLE" (after "File IS Compressed !"), else 1.
 int rl_test(int16_t fd);
 

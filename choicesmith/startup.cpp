@@ -12,8 +12,9 @@
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/preview.h"
 #include "choicesmith/prompts.h"
-#include "foundation/dates.h"
 #include "foundation/paths.h"
+#include "foundation/strings.h"
+#include "platform/tempfile.h"
 #include "menus/listview.h"
 #include "screen/field.h"
 #include "screen/mouse.h"
@@ -23,9 +24,6 @@ namespace korva {
 
 int choicesmith_start() {
     init_help("choicesmith");
-    // Named after the time of start-up, so that two runs in one menus directory keep apart.
-    std::strcpy(work_name, format_time(now_time(), "HHNNSS"));
-    std::strcat(work_name, ".tmp");
     menu_state = 0;
     menu_name[0] = '\0';
     menu_hdr = mnuhdr{};
@@ -39,6 +37,10 @@ int choicesmith_start() {
     popup_fn = submenu_preview;
     import_load_fn = import_load;
     init_screen("Menu Name: ");
+    // The work file is named for this run's process, so that two runs in one menus directory
+    // keep apart; those that runs ended without removing (kill -9, a closed terminal) go now.
+    copy_max(work_name, dos_owned_name(WORK_PREFIX, ".tmp").c_str(), sizeof work_name - 1);
+    dos_remove_orphans(dir_file("", DIR_MENUS), WORK_PREFIX, ".tmp");
     init_mouse();
     page_rows = static_cast<int16_t>(scr_rows - 1);
     page_cols = scr_cols;

@@ -367,7 +367,8 @@ void write_header(dos_stream* out, const char* name, const std::vector<const fld
     src_end();
 }
 
-int gen_header(char* name) {
+int gen_header_begin(char* name, dos_save* s) {
+    s->temp.clear();
     lower_str(name);
     const std::vector<const fldrec*> items = header_items();
     const std::string problem = header_problem(name, items);
@@ -380,14 +381,25 @@ int gen_header(char* name) {
     const std::string file = dir_file((std::string(name) + ".th").c_str(), DIR_SOURCE);
     const std::string stale = dir_file((std::string(name) + ".th$").c_str(), DIR_SOURCE);
     if (dos_exists(stale.c_str())) dos_unlink(stale.c_str());
-    dos_save s;
     dos_stream* out = nullptr;
-    if (dos_save_begin(file.c_str(), &s) == 0) out = dos_fopen(s.temp.c_str(), "wb");
+    if (dos_save_begin(file.c_str(), s) == 0) out = dos_fopen(s->temp.c_str(), "wb");
     if (out) {
         report_lost_segments();
         write_header(out, name, items);
     }
-    if (!out || dos_fclose(out) != 0 || dos_save_commit(&s) != 0) {
+    if (!out || dos_fclose(out) != 0) {
+        const std::string reason = dos_error_reason();
+        dos_save_abort(s);
+        report_error("Header file %s.th was not written:\n%s", name, reason.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int gen_header(char* name) {
+    dos_save s;
+    if (!gen_header_begin(name, &s)) return 0;
+    if (dos_save_commit(&s) != 0) {
         const std::string reason = dos_error_reason();
         dos_save_abort(&s);
         report_error("Header file %s.th was not written:\n%s", name, reason.c_str());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dosfile.h"
+#include "platform/safesave.h"
 #include "records/fldrec.h"
 
 namespace korva {
@@ -29,5 +30,8 @@ void write_header(dos_stream* out, const char* name, const std::vector<const fld
 // an error box and no file is written. A segmented key left out for a lost segment is named in
 // an error box. Returns 1 when the header was written.
 int gen_header(char* name);
+// gen_header's file written into a save's temporary and left for the caller to commit (with the
+// table, as a pair); 1, or 0 after its message with the save ended.
+int gen_header_begin(char* name, dos_save* s);
 
 }  // namespace korva

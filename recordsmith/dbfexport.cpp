@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "foundation/strings.h"
 #include "menus/listview.h"
+#include "platform/dosfile.h"
 #include "records/fldrec.h"
 #include "records/types.h"
 #include "recordsmith/actions.h"
@@ -86,7 +87,7 @@ int export_dbf() {
         copy_max(dbt, name, 12);
         dbt[std::strlen(dbt) - 1] = 't';
         if (save_whole_file(dir_file(dbt, DIR_RECORDS), dbt_file_bytes()) != 0) {
-            report_error("Memo file %s could not be written:\nthe table was not exported", dbt);
+            report_error("Memo file %s could not be written:\n%s\nthe table was not exported", dbt, dos_error_reason());
             return 0;
         }
     }
@@ -99,7 +100,7 @@ int export_dbf() {
     };
     const std::string bytes = dbf_table_bytes(fields, num(0, 4), num(4, 2), num(6, 2));
     if (save_whole_file(dir_file(name, DIR_RECORDS), bytes) != 0) {
-        report_error("Export file %s could not be written", name);
+        report_error("Export file %s could not be written:\n%s", name, dos_error_reason());
         return 0;
     }
     return 1;

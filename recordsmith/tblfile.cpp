@@ -235,9 +235,17 @@ int save_table(int checks) {
     const bool failed = recf_failed(tbl_fd);
     closef(tbl_fd);
     tbl_fd = -1;
-    if (failed || dos_save_commit(&s) != 0) return save_failed(&s);
+    if (failed) return save_failed(&s);
+    // The table and its header go in as a pair: both written and flushed first, then two renames
+    // one right after the other (the table first: the header can always be made again from it).
+    // A header that is refused or cannot be written leaves the table to be saved alone.
+    dos_save th;
+    const bool pair = checks && gen_header_begin(tbl_name, &th);
+    if ((pair ? dos_save_commit_pair(&s, &th) : dos_save_commit(&s)) != 0) {
+        dos_save_abort(&th);
+        return save_failed(&s);
+    }
     tbl_changed = 0;
-    if (checks) gen_header(tbl_name);
     free_fields();
     return 1;
 }

@@ -166,6 +166,17 @@ void read_env(const env_screen* screen) {
         env_defaults();
         return;
     }
+    // A file of this version cut short (an interrupted write of the program that writes it) is
+    // replaced by the defaults like one of another version, and the user is told which file.
+    const int32_t size = sizef(h);
+    if (size < ENV_RECLEN) {
+        closef(h);
+        dos_unlink(path);
+        env_defaults();
+        report_error("Settings file %s is damaged:\nit holds %d of %d bytes; the default settings are used", path,
+                     size < 0 ? 0 : size, ENV_RECLEN);
+        return;
+    }
     std::vector<uint8_t> buf(ENV_RECLEN);
     uint8_t* rec = buf.data();
     get_rec(h, 0, rec);

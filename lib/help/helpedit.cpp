@@ -189,7 +189,8 @@ int invoke_editor() {
         dos_unlink(temp.c_str());
         return 0;
     }
-    if (!filetohelp(temp.c_str())) report_error("invoke_editor(): filetohelp failed");
+    // Every failure of filetohelp has given its own message already.
+    filetohelp(temp.c_str());
     dos_unlink(temp.c_str());
     return 1;
 }
@@ -232,17 +233,23 @@ int filetohelp(const char* name) {
         return 0;
     }
 
+    // The new version goes in whole and the index points at it before the old one is marked:
+    // a run cut off anywhere in between leaves one of the two current, never neither.
+    const hlpndx old = help_rec;
+    text += '\f';
+    std::string why;
+    if (!append_help(help_msg, text, &why)) {
+        // One message for the edit that could not be stored; the old version stays current.
+        help_rec = old;
+        report_error("Help file %s.hlp was not changed:\n%s", help_file_base.c_str(), why.c_str());
+        return 0;
+    }
+    if (!mark_hdr(&old)) return 0;
     hlpndx garbage;
     get_garbage(&garbage);
     // The counter is 16 bits wide: it stops at its top rather than wrapping to a small count.
-    garbage.length = static_cast<uint16_t>(std::min<uint32_t>(uint32_t{garbage.length} + help_rec.length, 0xFFFF));
+    garbage.length = static_cast<uint16_t>(std::min<uint32_t>(uint32_t{garbage.length} + old.length, 0xFFFF));
     put_garbage(&garbage);
-    if (!mark_hdr(&help_rec)) return 0;
-    text += '\f';
-    if (!append_help(help_msg, text)) {
-        report_error("filetohelp(): can't write to index file");
-        return 0;
-    }
 
     lock_help(help_msg, 0);
     if (!eat_garbage(help_file_base.c_str())) {
@@ -268,12 +275,18 @@ int eat_garbage(const char* base) {
     // Both files are rewritten whole through the safe save: until both are in place the old
     // ones stay as they were, and a failure keeps them.
     std::string text_name = std::string(base) + ".hlp", ndx_name = std::string(base) + ".ndx";
+    // A compaction that cannot be made (a full disk) changes nothing: the edit is stored, the old
+    // files stay open, and the next edit tries again.
+    auto not_compacted = [&](dos_save* a, dos_save* b) {
+        const std::string reason = dos_error_reason();
+        dos_save_abort(a);
+        dos_save_abort(b);
+        report_error("The help files %s were not compacted:\n%s", base, reason.c_str());
+        return 1;
+    };
     dos_save st, sn;
-    if (dos_save_begin(text_name.c_str(), &st) != 0) return 0;
-    if (dos_save_begin(ndx_name.c_str(), &sn) != 0) {
-        dos_save_abort(&st);
-        return 0;
-    }
+    if (dos_save_begin(text_name.c_str(), &st) != 0 || dos_save_begin(ndx_name.c_str(), &sn) != 0)
+        return not_compacted(&st, &sn);
     dos_stream* out = dos_fopen(st.temp.c_str(), "wb");
     int16_t ndx = -1;
     if (out) openf_save(sn.temp.c_str(), HELP_RECLEN, &ndx, OPEN_INDEX);
@@ -297,25 +310,16 @@ int eat_garbage(const char* base) {
     if (out && dos_fclose(out) != 0) ok = false;
     if (ndx >= 0 && recf_failed(ndx)) ok = false;  // a full disk fails the compaction, not the program
     if (ndx >= 0) closef(ndx);
-    if (!ok || dos_save_commit(&st) != 0) {
-        dos_save_abort(&st);
-        dos_save_abort(&sn);
-        report_error("The help files could not be compacted");
-        return 0;
-    }
-    // The index goes in after the text, so that it is never older than the text file.
-    bool index_in = dos_save_commit(&sn) == 0;
+    // The two files go in together (the text first); should a run end between the two renames,
+    // the next opening finds that the old index does not fit the new text and rebuilds it.
+    if (!ok) return not_compacted(&st, &sn);
+    // The open files stay the old pair until both new ones are in place, so a failure leaves the
+    // pop-up reading what it read.
+    if (dos_save_commit_pair(&st, &sn) != 0) return not_compacted(&st, &sn);
     closef(help_ndx);
     help_ndx = -1;
     dos_fclose(help_fp);
     help_fp = nullptr;
-    if (!index_in) {
-        // The old index does not fit the new text: without it the next opening rebuilds one.
-        dos_save_abort(&sn);
-        dos_unlink(ndx_name.c_str());
-        report_error("The help index could not be replaced; it will be built again");
-        return 0;
-    }
     if (openf(ndx_name.c_str(), OPEN_INDEX, HELP_RECLEN, &help_ndx) < 0) help_ndx = -1;
     help_fp = dos_fopen(text_name.c_str(), "r+b");
     return help_fp ? 1 : 0;

@@ -22,8 +22,8 @@ int helptofile(const char* name);
 // Stores the file named as the new version of message help_msg; 1 or 0.
 int filetohelp(const char* name);
 // Compacts the help files of base when the garbage counter has reached a fifth of the text
-// file's length; 1 when done or not needed, 0 when the new files cannot be made or the help
-// files cannot be opened again.
+// file's length; 1 when done, not needed, or not possible (a full disk: one message, the old
+// files kept open), 0 when the compacted help files cannot be opened again.
 int eat_garbage(const char* base);
 
 }  // namespace korva

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "foundation/bytes.h"
 #include "foundation/memory.h"
@@ -72,6 +73,98 @@ int put_hdr_at(const hlpndx* r, const hlphdr& h, const char* who) {
     return 1;
 }
 
+// 40 hexadecimal digits at `at`: what every message of a help text file begins with.
+bool header_at(const std::string& text, size_t at) {
+    if (at + HELP_HDRLEN > text.size()) return false;
+    for (size_t i = at; i < at + HELP_HDRLEN; ++i)
+        if (hex_value(text[i]) < 0) return false;
+    return true;
+}
+
+// Where read_hdr finds the header of a record: past a line end left after a form feed.
+size_t header_start(const std::string& text, size_t at) {
+    while (at < text.size() && hex_value(text[at]) < 0) ++at;
+    return at;
+}
+
+uint16_t header_number(const std::string& text, size_t at) {
+    unsigned v = 0;
+    for (size_t i = at + NUMBER_AT; i < at + HELP_HDRLEN; ++i) v = v * 16 + static_cast<unsigned>(hex_value(text[i]));
+    return static_cast<uint16_t>(v);
+}
+
+// The whole text file, read from the open stream; false when it cannot be read.
+bool whole_text(std::string& out) {
+    out.clear();
+    int32_t length = help_text_length();
+    if (length < 0 || dos_fseek(help_fp, 0, DOS_SEEK_SET) != 0) return false;
+    out.resize(static_cast<size_t>(length));
+    return dos_fread(out.data(), out.size(), help_fp) == out.size();
+}
+
+// The index the text describes: entry n (from 1) the header offset and text length of the last
+// version numbered n, {0, 0} for a number without one; entry 0 unused. The scan stops at a
+// last message cut off before its form feed (the version before it stays the current one), and
+// passes over a piece that is no whole message (one cut off by a full disk and closed by the
+// form feed of the next, or damage).
+std::vector<hlpndx> scan_text(const std::string& text) {
+    std::vector<hlpndx> out(1, hlpndx{0, 0});
+    size_t offset = 0;
+    while (offset < text.size()) {
+        size_t at = header_start(text, offset);
+        size_t ff = text.find('\f', at);
+        if (ff == std::string::npos) break;
+        if (ff < at + HELP_HDRLEN || !header_at(text, at)) {
+            offset = ff + 1;
+            continue;
+        }
+        uint16_t number = header_number(text, at);
+        size_t count = ff + 1 - (at + HELP_HDRLEN);
+        if (number != HELP_SUPERSEDED && number != 0 && count <= 0xFFFF) {
+            if (out.size() <= number) out.resize(size_t{number} + 1, hlpndx{0, 0});
+            out[number] = hlpndx{static_cast<int32_t>(at), static_cast<uint16_t>(count)};
+        }
+        offset = ff + 1;
+    }
+    return out;
+}
+
+// Whether the open index holds what the text describes (the garbage counter aside): every
+// record at a header of its own number, with a length that ends on its form feed, and every
+// current message indexed.
+bool index_fits(const std::string& text) {
+    int32_t size = sizef(help_ndx);
+    if (size < HELP_RECLEN || size % HELP_RECLEN != 0) return false;
+    std::vector<hlpndx> want = scan_text(text);
+    if (static_cast<size_t>(size / HELP_RECLEN) != want.size()) return false;
+    for (size_t n = 1; n < want.size(); ++n) {
+        uint8_t buf[HELP_RECLEN];
+        get_rec(help_ndx, static_cast<int32_t>(n), buf);
+        hlpndx r = decode_ndx(buf);
+        if (r.offset != want[n].offset || r.length != want[n].length) return false;
+    }
+    return true;
+}
+
+// After a write at the end of the text failed part way (a full disk, a size limit): a header
+// that went out whole is marked superseded in place (which takes no room), so that what was cut
+// off is never taken for the message's text, and the stream, which writes no more after a
+// failure, is opened again.
+void disown_torn(int32_t at) {
+    const std::string name = text_name(help_file_base);
+    dos_fclose(help_fp);
+    help_fp = nullptr;
+    dos_stat_t st;
+    if (dos_stat(name.c_str(), &st) == 0 && st.size >= at + HELP_HDRLEN) {
+        int16_t h = dos_open(name.c_str(), DOS_RDWR);
+        if (h >= 0) {
+            if (dos_seek(h, at + NUMBER_AT, DOS_SEEK_SET) == at + NUMBER_AT) dos_write(h, "ffff", 4);
+            dos_close(h);
+        }
+    }
+    help_fp = dos_fopen(name.c_str(), "r+b");
+}
+
 void close_text() {
     if (help_fp) dos_fclose(help_fp);
     help_fp = nullptr;
@@ -109,8 +202,8 @@ int fresh_index() {
 }
 
 // The index rebuilt from the text file into a temporary that then takes the old one's place:
-// an interrupted rebuild leaves the old index (which the next opening rebuilds again), never a
-// torn one that is newer than the text and so would be trusted.
+// an interrupted rebuild leaves the old index (which the next opening finds unfit and rebuilds
+// again), never a torn one.
 int rebuild_in_place() {
     close_index();
     std::string ndx = ndx_name(help_file_base);
@@ -244,16 +337,35 @@ int open_help(const char* base, int n) {
         }
         return reopen_index();
     }
-    bool rebuild = false;
+    // The text file describes itself; the index is only a short cut into it. A text that does
+    // not begin with a message header is no help file and is left as it is.
+    std::string whole;
+    if (!whole_text(whole)) {
+        close_text();
+        report_error("Unable to read help file %s", text.c_str());
+        return 0;
+    }
+    if (!whole.empty() && !header_at(whole, header_start(whole, 0))) {
+        close_text();
+        report_error("Help file %s is damaged:\nit does not begin with a message header", text.c_str());
+        return 0;
+    }
+    bool stale = false, unfit = false;
     if (openf(ndx.c_str(), OPEN_INDEX, HELP_RECLEN, &help_ndx) < 0) {
         help_ndx = -1;
-        rebuild = true;
+        stale = true;
     } else {
         dos_stat_t ts, ns;
         if (dos_stat(text.c_str(), &ts) == 0 && dos_stat(ndx.c_str(), &ns) == 0 && ns.mtime < ts.mtime)
-            rebuild = true;
+            stale = true;
+        else
+            unfit = !index_fits(whole);
     }
-    if (rebuild) return rebuild_in_place();
+    if (!stale && !unfit) return 1;
+    if (!rebuild_in_place()) return 0;
+    // A missing or older index is the ordinary case of a text file edited by hand; one that
+    // does not fit its text was cut off or damaged, and the user is told it was replaced.
+    if (unfit) report_error("Help index %s\ndid not fit its text file: it was built again from the text", ndx.c_str());
     return 1;
 }
 
@@ -268,23 +380,48 @@ int new_help(int n) {
     return 1;
 }
 
-int append_help(int n, const std::string& text) {
-    int32_t end = help_text_length();
-    if (end < 0) {
-        report_error("write_help() : Seek failed (%d)", errno);
+int append_help(int n, const std::string& text, std::string* why) {
+    // The caller that passes why gives the one message itself; the others get the messages of
+    // the routine that failed.
+    auto fail = [&](const char* what) {
+        if (why)
+            *why = dos_error_reason();
+        else
+            report_error("%s (%d)", what, errno);
         return 0;
-    }
+    };
+    int32_t end = help_text_length();
+    if (end < 0) return fail("write_help() : Seek failed");
     std::string body = text;
     if (body.empty() || body.back() != '\f') body += '\f';
     if (body.size() > 0xFFFF) {
-        report_error("The help text is too long (%zu characters)", body.size());
+        if (why)
+            *why = "the text is too long";
+        else
+            report_error("The help text is too long (%zu characters)", body.size());
         return 0;
     }
-    help_rec = hlpndx{end, static_cast<uint16_t>(body.size())};
-    help_hdr.number = static_cast<uint16_t>(n);
-    // The index points at the new version only once it is written whole, and so is never older
-    // than the text file (an older index is rebuilt at the next opening).
-    if (!write_hdr(&help_rec) || !write_help(&help_rec, body.data(), body.size())) return 0;
+    // A message cut off while it was written (a full disk) has no form feed yet: one ends it,
+    // so that the new version's header is read as a header.
+    std::string lead;
+    if (end > 0) {
+        if (dos_fseek(help_fp, end - 1, DOS_SEEK_SET) != 0) return fail("write_help() : Seek failed");
+        if (dos_getc(help_fp) != '\f') lead = "\f";
+    }
+    const int32_t at = end + static_cast<int32_t>(lead.size());
+    hlphdr h = help_hdr;
+    h.number = static_cast<uint16_t>(n);
+    // Header and text go out in one write; the index points at the new version only once it is
+    // written whole.
+    const std::string all = lead + encode_hdr(h) + body;
+    if (dos_fseek(help_fp, end, DOS_SEEK_SET) != 0) return fail("write_help() : Seek failed");
+    if (dos_fwrite(all.data(), all.size(), help_fp) != all.size() || dos_fflush(help_fp) != 0) {
+        const int result = fail("write_help() : Write failed");
+        disown_torn(at);
+        return result;
+    }
+    help_hdr = h;
+    help_rec = hlpndx{at, static_cast<uint16_t>(body.size())};
     write_index(n);
     return 1;
 }
@@ -342,25 +479,19 @@ int rebuild_index() {
     info_box("Building help index ...");
     hlpndx zero{0, 0};
     put_garbage(&zero);
-    int32_t length = help_text_length();
-    int32_t offset = 0;
-    while (offset < length) {
-        hlpndx r{offset, 0};
-        if (!read_hdr(&r)) return 0;
-        // read_hdr left the stream just past the header; the text runs to the form feed.
-        int32_t count = 0;
-        int c;
-        while ((c = dos_getc(help_fp)) >= 0) {
-            ++count;
-            if (c == '\f') break;
-        }
-        if (help_hdr.number != HELP_SUPERSEDED && help_hdr.number != 0) {
-            help_rec = hlpndx{r.offset, static_cast<uint16_t>(std::min<int32_t>(count, 0xFFFF))};
-            write_index(help_hdr.number);
-        }
-        offset = r.offset + HELP_HDRLEN + count;
-        if (c < 0) break;
+    std::string text;
+    if (!whole_text(text)) return 0;
+    std::vector<hlpndx> recs = scan_text(text);
+    // Written in large pieces rather than record by record: an index of thousands of numbers
+    // is one or a few writes.
+    std::vector<uint8_t> bytes(recs.size() * HELP_RECLEN);
+    for (size_t n = 1; n < recs.size(); ++n) encode_ndx(recs[n], &bytes[n * HELP_RECLEN]);
+    constexpr size_t piece = 65532;  // whole records within a 16-bit length
+    for (size_t at = HELP_RECLEN; at < bytes.size(); at += piece) {
+        const size_t len = std::min(piece, bytes.size() - at);
+        abs_put_rec(help_ndx, static_cast<uint16_t>(len), static_cast<int32_t>(at), &bytes[at]);
     }
+    if (recs.size() > 1) help_rec = recs.back();
     return 1;
 }
 

@@ -81,8 +81,9 @@ int mark_hdr(const hlpndx* r);
 int write_help(const hlpndx* r, const char* text, size_t len);
 // Appends a version of message n with help_hdr and text (a form feed ends it; one is added when
 // text lacks it) at the end of the text file and points index record n at it; help_rec becomes
-// the new record. 1, or 0 on a failure.
-int append_help(int n, const std::string& text);
+// the new record. 1, or 0 on a failure, after its message; with why, the reason is put there
+// instead and no message is shown. help_rec and help_hdr are unchanged on a failure.
+int append_help(int n, const std::string& text, std::string* why = nullptr);
 // The text file's length in bytes (written data flushed first), -1 on failure.
 int32_t help_text_length();
 

@@ -138,7 +138,11 @@ int dos_save_keep(dos_save* s, int64_t bytes) {
     return result;
 }
 
-int dos_save_commit(dos_save* s) {
+namespace {
+
+// The temporary flushed to the disk with the target's permissions (new files: 0666 less the
+// umask); 0, or -1 with the save failed.
+int prepare(dos_save* s) {
     if (s->temp.empty()) {
         set_dos_error(DOSERR_HANDLE, 7);
         return -1;
@@ -160,13 +164,48 @@ int dos_save_commit(dos_save* s) {
         return save_failed(s, e);
     }
     if (close(fd) != 0) return save_failed(s, errno);
+    return 0;
+}
+
+int place(dos_save* s) {
     if (rename(s->temp.c_str(), s->target.c_str()) != 0) return save_failed(s, errno);
     end_save(s);
-    int dfd = open(dir_of(s->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return 0;
+}
+
+// The new name is in place; a directory that cannot be flushed changes nothing.
+void sync_dir(const std::string& target) {
+    int dfd = open(dir_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        fsync(dfd);  // the new name is in place; a directory that cannot be flushed changes nothing
+        fsync(dfd);
         close(dfd);
     }
+}
+
+}  // namespace
+
+int dos_save_commit(dos_save* s) {
+    if (prepare(s) != 0 || place(s) != 0) return -1;
+    sync_dir(s->target);
+    return 0;
+}
+
+int dos_save_commit_pair(dos_save* first, dos_save* second) {
+    if (prepare(first) != 0) {
+        dos_save_abort(second);
+        return -1;
+    }
+    if (prepare(second) != 0) {
+        dos_save_abort(first);
+        return -1;
+    }
+    if (place(first) != 0) {
+        dos_save_abort(second);
+        return -1;
+    }
+    if (place(second) != 0) return -1;
+    sync_dir(first->target);
+    if (dir_of(second->target) != dir_of(first->target)) sync_dir(second->target);
     return 0;
 }
 

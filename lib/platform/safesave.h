@@ -6,7 +6,7 @@
 //
 // Use: dos_save_begin(name, &s); write the new contents to s.temp by any means of the DOS file
 // layer or the record file manager (dos_open, dos_fopen, openf), close it; then
-// dos_save_commit(&s) when every write succeeded, dos_save_abort(&s) otherwise.
+// dos_save_commit(&s) (or dos_save_commit_pair for two files saved together) when every write succeeded, dos_save_abort(&s) otherwise.
 #pragma once
 #include <string>
 
@@ -32,6 +32,14 @@ int dos_save_keep(dos_save* s, int64_t bytes);
 // umask), renames it over the target and flushes the directory. 0, or -1 with the extended error:
 // then the temporary is removed and the target is untouched.
 int dos_save_commit(dos_save* s);
+
+// Two saves put in place together (files that only make sense as a pair): both temporaries are
+// flushed to the disk before either is renamed, and then the two renames follow one right after
+// the other, first then second, so a crash leaves the old pair, the new pair, or at worst the new
+// first file beside the old second one. 0, or -1 with the extended error: a failure before the
+// first rename keeps both old files; after it (a rename of the second refused) the first is new.
+// Both saves are ended either way.
+int dos_save_commit_pair(dos_save* first, dos_save* second);
 
 // Removes the temporary; the target is untouched. Safe to call twice or after a commit.
 void dos_save_abort(dos_save* s);

@@ -10,6 +10,7 @@
 #include "menu_fixture.h"
 #include "platform/console.h"
 #include "screen/keys.h"
+#include "support/killpoints.h"
 #include "support/sizelimit.h"
 
 namespace korva::test {
@@ -224,23 +225,82 @@ TEST_F(MenuTest, ARenamedMenuNamesItsScreenFileByItsFile) {
     EXPECT_FALSE(std::filesystem::exists("menus/old.mxt"));
 }
 
-TEST_F(MenuTest, ADamagedScreenFileGivesAMessageAndOpensNothing) {
+// Screen files that cannot be read in the form the settings say: one message naming the file
+// and the reason, the menu not opened (a save could otherwise put blank screens in its place),
+// the screen file untouched, and the program goes on.
+struct unreadable_case {
+    const char* name;
+    int packed;         // compress_screens
+    std::string bytes;
+    const char* why;    // part of the message
+};
+
+class UnreadableScreens : public MenuTest, public ::testing::WithParamInterface<unreadable_case> {};
+
+TEST_P(UnreadableScreens, OneMessageNamingTheFileAndTheMenuNotOpened) {
+    const unreadable_case& c = GetParam();
     new_menu("scr");
     ASSERT_EQ(save_menu_file("scr"), 1);
     close_menu_files();
     reset_lists();
-    for (const std::string& bytes : {std::string("RLE\0\x20\xff\x20", 7), std::string("RL"),
-                                     std::string("RLE\0\x20\x10", 6)}) {
-        messages.clear();
-        write_bytes("menus/scr.mxt", bytes);
-        std::strcpy(menu_name, "scr");
-        ASSERT_GE(openf("menus/scr.mnu", OPEN_EXISTING, MNUREC_LEN, &menu_fd), 0);
-        EXPECT_EQ(load_menu(), 0);
-        ASSERT_FALSE(messages.empty());
-        EXPECT_NE(messages[0].find("damaged"), std::string::npos) << messages[0];
-        EXPECT_EQ(menu_fd, -1);
-        EXPECT_EQ(work_fd, -1);
-        EXPECT_FALSE(std::filesystem::exists("menus/120000.tmp"));
+    compress_screens = static_cast<int16_t>(c.packed);
+    messages.clear();
+    write_bytes("menus/scr.mxt", c.bytes);
+    std::strcpy(menu_name, "scr");
+    ASSERT_GE(openf("menus/scr.mnu", OPEN_EXISTING, MNUREC_LEN, &menu_fd), 0);
+    EXPECT_EQ(load_menu(), 0);
+    compress_screens = 1;
+    ASSERT_EQ(messages.size(), 1u) << (messages.empty() ? "" : messages.back());
+    EXPECT_NE(messages[0].find("scr.mxt"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(c.why), std::string::npos) << messages[0];
+    EXPECT_EQ(menu_fd, -1);
+    EXPECT_EQ(work_fd, -1);
+    EXPECT_STREQ(menu_name, "");
+    EXPECT_FALSE(std::filesystem::exists("menus/120000.tmp"));
+    EXPECT_EQ(read_bytes("menus/scr.mxt"), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableScreens,
+    ::testing::Values(
+        unreadable_case{"OddLength", 1, std::string("RLE\0\x20\xff\x20", 7), "ends inside a pair"},
+        unreadable_case{"CutInsideTheMark", 1, "RL", "too short"},
+        unreadable_case{"PlainWhereThePackedFormIsKept", 1, std::string(3680, ' '), "not in the packed form"},
+        unreadable_case{"Random", 1, std::string("\x91\x07\xee\x42\x13\x00\xfa\x5c\x88", 9), "not in the packed form"},
+        unreadable_case{"PackedWherePlainScreensAreKept", 0, std::string("RLE\0\x20\xff\x20\xff", 8), "packed form"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, FewerScreensThanTheMenuCountsOpenWithTheRestBlank) {
+    // The menu file of a save counts three screens; the screen file beside it holds one
+    // (painted) and part of another.
+    new_menu("few");
+    menu_hdr.screens = 3;
+    screen_count = 3;
+    add_prompt({"one", "First", 1, 3, 5});
+    add_prompt({"three", "Third", 3, 4, 6});
+    ASSERT_EQ(save_menu_file("few"), 1);
+    close_menu_files();
+    reset_lists();
+    std::string packed = packed_blank_screens(1);
+    packed[4] = 'A';  // the first run of screen 1: 'A' instead of blanks
+    packed += std::string("\x20\x10", 2);
+    write_bytes("menus/few.mxt", packed);
+    messages.clear();
+    std::strcpy(menu_name, "few");
+    ASSERT_GE(openf("menus/few.mnu", OPEN_EXISTING, MNUREC_LEN, &menu_fd), 0);
+    ASSERT_EQ(load_menu(), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("few.mxt holds 1 of the 3 screens"), std::string::npos) << messages[0];
+    EXPECT_EQ(screen_count, 3);
+    EXPECT_EQ(kept_prompts().size(), 2u) << "the prompts are kept";
+    EXPECT_EQ(sizef(work_fd), 3 * 2 * 1840);
+    uint8_t first[1840];
+    get_rec(work_fd, 0, first);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(first), 4), std::string(4, 'A')) << "screen 1 as the file holds it";
+    for (int rec = 2; rec < 6; ++rec) {
+        uint8_t plane[1840];
+        get_rec(work_fd, rec, plane);
+        EXPECT_EQ(plane[0], rec % 2 ? 1 : ' ') << "the missing screens are blank: record " << rec;
     }
 }
 
@@ -251,7 +311,7 @@ TEST_F(MenuTest, AWorkFileThatCannotBeFilledIsNeverLeftOpen) {
     ASSERT_EQ(save_menu_file("later"), 1);
     ASSERT_EQ(save_screen_file("later"), 1);
     ASSERT_EQ(work_fd, -1);
-    write_bytes("menus/later.mxt", std::string("RLE\0\x20\x10", 6));
+    write_bytes("menus/later.mxt", std::string("RLE\0\x20\xff\x20", 7));
     EXPECT_EQ(ready_work_file(), 0);
     EXPECT_EQ(work_fd, -1);
     EXPECT_FALSE(messages.empty());
@@ -270,6 +330,67 @@ TEST_F(MenuTest, TheReaderWorksOnAPathForOutsideCallers) {
     EXPECT_STREQ(img.extras[1]->program, "Time");
     menu_image missing;
     EXPECT_EQ(read_menu_file("menus/none.mnu", missing, msg), 1);
+}
+
+// A menu saved as a pair (screen file and menu file), killed at each call of the save that
+// changes a file (strace fault injection): afterwards the two files are a pair that opens, each
+// old or new, and never a new menu file beside the old screen file.
+using MenuPairKilled = MenuTest;
+
+TEST_F(MenuPairKilled, Driver) {
+    if (!kill_driver()) GTEST_SKIP() << "run by MenuPairKilled.EveryKillLeavesAPairThatOpens";
+    new_menu("pair");
+    add_prompt({"one", "First", 1, 3, 5});
+    ASSERT_EQ(save_menu("pair", nullptr), 1);
+    // The change: a second screen with a prompt on it.
+    ASSERT_EQ(ready_work_file(), 1);
+    menu_hdr.screens = 2;
+    screen_count = 2;
+    init_screens(1, 2);
+    add_prompt({"two", "Second", 2, 4, 6});
+    std::filesystem::copy_file("menus/pair.mnu", "old.mnu");
+    std::filesystem::copy_file("menus/pair.mxt", "old.mxt");
+    kill_driver_begin();
+    save_menu("pair", nullptr);
+    kill_driver_end();
+}
+
+TEST_F(MenuPairKilled, EveryKillLeavesAPairThatOpens) {
+    if (!have_strace()) GTEST_SKIP() << "strace is not installed";
+    std::string new_mnu, new_mxt;
+    int mixed = 0;
+    const size_t points = for_each_kill("MenuPairKilled.Driver", [&](const std::string& dir, const kill_point* p) {
+        SCOPED_TRACE(p ? "killed at " + p->line : std::string("the whole run"));
+        ASSERT_FALSE(dir.empty()) << "the run ended as it was meant to";
+        const std::filesystem::path at(dir);
+        const std::string mnu = read_bytes(at / "menus/pair.mnu"), mxt = read_bytes(at / "menus/pair.mxt");
+        if (!p) {
+            new_mnu = mnu;
+            new_mxt = mxt;
+            ASSERT_NE(new_mxt, read_bytes(at / "old.mxt"));
+            return;
+        }
+        const bool mnu_new = mnu == new_mnu, mxt_new = mxt == new_mxt;
+        EXPECT_TRUE(mnu_new || mnu == read_bytes(at / "old.mnu")) << mnu.size() << " bytes";
+        EXPECT_TRUE(mxt_new || mxt == read_bytes(at / "old.mxt")) << mxt.size() << " bytes";
+        EXPECT_FALSE(mnu_new && !mxt_new) << "a menu file newer than its screens";
+        mixed += mxt_new && !mnu_new;
+        cwd_guard back;
+        back.enter(at);
+        close_menu_files();
+        reset_lists();
+        messages.clear();
+        std::strcpy(menu_name, "pair");
+        ASSERT_GE(openf("menus/pair.mnu", OPEN_EXISTING, MNUREC_LEN, &menu_fd), 0);
+        EXPECT_EQ(load_menu(), 1) << (messages.empty() ? "" : messages[0]);
+        EXPECT_TRUE(messages.empty()) << messages[0];
+        EXPECT_EQ(screen_count, mnu_new ? 2 : 1);
+        close_menu_files();
+        reset_lists();
+    });
+    RecordProperty("kill_points", static_cast<int>(points));
+    EXPECT_GT(points, 5u);
+    EXPECT_LE(mixed, 1) << "only the kill between the two renames leaves the new screens beside the old menu";
 }
 
 }  // namespace

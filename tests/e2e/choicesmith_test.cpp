@@ -332,5 +332,113 @@ TEST_F(Choicesmith, DocumentToFileThenViewIt) {
     }
 }
 
+// Screen files that cannot be read as the settings say (packed by default): File > Open gives
+// one message naming the file and the reason, the menu is not opened, the file is left as it
+// was, and the program goes on.
+struct unreadable_screens {
+    const char* name;
+    std::string mxt;
+    const char* why;
+};
+
+class DamagedScreens : public Choicesmith, public ::testing::WithParamInterface<unreadable_screens> {};
+
+TEST_P(DamagedScreens, OpenNamesTheFileAndTheProgramGoesOn) {
+    const unreadable_screens& c = GetParam();
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    put_file(menus(s) / "damaged.mnu", header("damaged", 1) + prompt("payroll", "Run payroll", 1, 'N', 'Y', 1, 0x200) + extras());
+    put_file(menus(s) / "damaged.mxt", c.mxt);
+    step(s, "O", "DAMAGED");
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("damaged.mxt cannot be read:")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text(c.why)) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("The menu is not opened"));
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_gone("cannot be read")) << s.screen_text();
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.screen_text().find("Decompression Failed"), std::string::npos);
+    EXPECT_EQ(waitpid(s.pid(), nullptr, WNOHANG), 0) << "still running";
+    EXPECT_EQ(s.row_text(0).find("Menu Name: damaged"), std::string::npos) << s.row_text(0);
+    EXPECT_EQ(file_bytes(menus(s) / "damaged.mxt"), c.mxt);
+    // The program goes on: another menu is made and saved.
+    step(s, "F", "Open ...");
+    new_menu(s, "fresh");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedScreens,
+    ::testing::Values(unreadable_screens{"Random", std::string("\x8e\x21\xf0\x07\x33\x9a\x00\x5d\xc4\x18", 10), "not in the packed form"},
+                      unreadable_screens{"PlainScreens", std::string(1840, ' ') + std::string(1840, '\1'), "not in the packed form"},
+                      unreadable_screens{"OddLength", blank_screen_packed() + "x", "ends inside a pair"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A menu file that counts more screens than its screen file holds (the two saved apart): the menu
+// opens, the missing screens blank, after one message.
+TEST_F(Choicesmith, FewerScreensThanCountedOpenWithTheRestBlank) {
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Open ...")) << s.screen_text();
+    std::string h = header("few", 1);
+    h.replace(6, 2, u16(3));
+    put_file(menus(s) / "few.mnu", h + prompt("payroll", "Run payroll", 1, 'N', 'Y', 1, 0x200) + extras());
+    put_file(menus(s) / "few.mxt", blank_screen_packed());
+    step(s, "O", "FEW");
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("few.mxt holds 1 of the 3 screens")) << s.screen_text();
+    EXPECT_TRUE(s.wait_text("the missing screens are blank"));
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text("Menu Name: few")) << s.screen_text();
+    s.idle();
+    step(s, keys::enter, "Run payroll");
+}
+
+// The work file of a run that ends without closing its menu (killed, its terminal closed) is
+// gone once choicesmith starts again in that folder; a running one's stays.
+struct ending {
+    const char* name;
+    int signal;
+};
+
+class WorkFileLeft : public Choicesmith, public ::testing::WithParamInterface<ending> {};
+
+TEST_P(WorkFileLeft, IsRemovedAtTheNextStart) {
+    session first(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(first.wait_text("Open ...")) << first.screen_text();
+    put_file(menus(first) / "work.mnu", header("work", 1) + prompt("payroll", "Run payroll", 1, 'N', 'Y', 1, 0x200) + extras());
+    put_file(menus(first) / "work.mxt", blank_screen_packed());
+    step(first, "O", "WORK");
+    first.send(keys::enter);
+    ASSERT_TRUE(first.wait_text("Menu Name: work")) << first.screen_text();
+    auto work_files = [&] {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(menus(first)))
+            if (e.path().extension() == ".tmp") v.push_back(e.path().filename().string());
+        return v;
+    };
+    char mine[16];
+    std::snprintf(mine, sizeof mine, "ks%06lx.tmp", static_cast<unsigned long>(first.pid()));
+    ASSERT_EQ(work_files(), std::vector<std::string>{mine}) << "one work file, named for the run";
+
+    // A second run in the same folder leaves the first one's work file while it runs.
+    const std::string here = "cd '" + first.folder() + "' && exec choicesmith";
+    {
+        session other({"/bin/sh", "-c", here}, 24, 80, {stub.path_entry(), "HOME=" + first.folder()});
+        ASSERT_TRUE(other.wait_text("Open ...")) << other.screen_text();
+        EXPECT_TRUE(fs::exists(menus(first) / mine));
+    }
+    kill(first.pid(), GetParam().signal);
+    ASSERT_NE(first.wait_exit(), -1);
+    EXPECT_TRUE(fs::exists(menus(first) / mine)) << "a killed run cannot remove it itself";
+
+    session next({"/bin/sh", "-c", here}, 24, 80, {stub.path_entry(), "HOME=" + first.folder()});
+    ASSERT_TRUE(next.wait_text("Open ...")) << next.screen_text();
+    EXPECT_TRUE(work_files().empty()) << work_files()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WorkFileLeft,
+                         ::testing::Values(ending{"Killed", SIGKILL}, ending{"Terminated", SIGTERM},
+                                           ending{"TerminalClosed", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace korva::e2e

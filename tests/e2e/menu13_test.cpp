@@ -131,5 +131,55 @@ TEST_F(Import13, ADamagedOldMenuIsRefusedAndTheProgramGoesOn) {
     EXPECT_FALSE(fs::exists(menus(s) / "fresh.mnu"));
 }
 
+// Old menu files that cannot be imported, through File > Import: one message naming the file,
+// nothing imported (no new menu), and the program goes on.
+struct bad_old_menu {
+    const char* name;
+    std::string mnu;
+    const char* named;  // how the one message names the file
+    const char* said;   // and why
+};
+
+class Import13Damaged : public choicesmith_test, public ::testing::WithParamInterface<bad_old_menu> {};
+
+TEST_P(Import13Damaged, OneMessageNamingTheFileAndNothingImported) {
+    const bad_old_menu& c = GetParam();
+    session s(choicesmith(), 24, 80, {stub.path_entry()});
+    ASSERT_TRUE(s.wait_text("Import ...")) << s.screen_text();
+    put_file(menus(s) / "old.mnu", c.mnu);
+    put_file(menus(s) / "old.mxt", old_screen_chars() + old_screen_attrs());
+    step(s, "I", "OLD");
+    s.send(keys::enter);
+    ASSERT_TRUE(s.wait_text(c.named)) << s.screen_text();
+    EXPECT_TRUE(s.wait_text(c.said)) << s.screen_text();
+    EXPECT_EQ(s.screen_text().find("New Menu Name:"), std::string::npos) << s.screen_text();
+    s.send(keys::enter);
+    step(s, "", "OLD");
+    s.send(keys::esc);
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(waitpid(s.pid(), nullptr, WNOHANG), 0) << "still running";
+    step(s, "F", "Open ...");
+    step(s, "X", "Exit Menu Definition ?");
+    s.send("Y");
+    ASSERT_NE(s.wait_exit(), -1) << s.screen_text();
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(menus(s))) files += e.is_regular_file();
+    EXPECT_EQ(files, 2) << "only the old menu's two files";
+    EXPECT_EQ(file_bytes(menus(s) / "old.mnu"), c.mnu);
+}
+
+std::string version_20_menu() {
+    return record(92, {{0, u16(20)}, {4, u16(1)}, {6, u16(1)}, {45, "old"}, {68, u16(24)}, {70, u16(80)}}) +
+           record(92, {{0, "Date"}}) + record(92, {{0, "Time"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Import13Damaged,
+    ::testing::Values(bad_old_menu{"Empty", "", "old.mnu", "damaged"},
+                      bad_old_menu{"Random", std::string("\x9c\x41\x07\xe2\x5a\x00\x13\xfe\x88\x21\x6b\xd0\x3c", 13), "old.mnu", "damaged"},
+                      bad_old_menu{"HeaderOnly", old_menu().substr(0, 68), "old.mnu", "damaged"},
+                      bad_old_menu{"AVersion20Menu", version_20_menu(), "Cannot import old", "(version 2.0)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace korva::e2e

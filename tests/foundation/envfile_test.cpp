@@ -180,10 +180,24 @@ TEST_F(EnvFile, OtherVersionIsDeleted) {
     }
 }
 
-TEST_F(EnvFile, ShortVersion20FileIsFatal) {
-    write(sample_record().substr(0, 1000));
-    std::string expect = "get_rec\\(\\): Read 1000 bytes from " + home + "\\\\korva.env, expected 2048\n";
-    EXPECT_EXIT(read_env(), ::testing::ExitedWithCode(1), expect);
+TEST_F(EnvFile, ShortVersion20FileGivesDefaultsAndOneMessageNamingIt) {
+    std::vector<std::string> seen;
+    static std::vector<std::string>* sink;
+    sink = &seen;
+    auto saved = error_fn;
+    error_fn = [](const char* text) { sink->emplace_back(text); };
+    for (size_t size : {size_t{2}, size_t{14}, size_t{1000}, size_t{2047}}) {
+        seen.clear();
+        write(sample_record().substr(0, size));
+        env_screen s = screen(false);
+        read_env(&s);
+        expect_defaults();
+        EXPECT_FALSE(fs::exists(file())) << size;
+        ASSERT_EQ(seen.size(), 1u) << size;
+        EXPECT_NE(seen[0].find("korva.env"), std::string::npos) << seen[0];
+        EXPECT_NE(seen[0].find(std::to_string(size) + " of 2048"), std::string::npos) << seen[0];
+    }
+    error_fn = saved;
 }
 
 TEST_F(EnvFile, WriteProducesTheRecordByteForByte) {

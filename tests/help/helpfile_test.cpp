@@ -223,19 +223,72 @@ TEST_P(DamagedText, IsReadWithoutEndingTheProgram) {
     EXPECT_EQ(bytes("demo.hlp"), text);
 }
 
-TEST_F(HelpFiles, AnIndexPointingPastTheTextGivesUpWithAMessage) {
-    put("demo.hlp", default_msg("0001"));
-    put("demo.ndx", ndx_rec(0, 0) + ndx_rec(500, 3));
-    EXPECT_EQ(callhelp("demo.hlp", 1), 0);
+// Indexes that do not fit an intact text file (cut off, damaged, or left from before a
+// compaction): each is rebuilt from the text before any message is looked up, with one message
+// naming it, and the next opening finds it fit.
+struct unfit_case {
+    const char* name;
+    std::string ndx;
+};
+
+class UnfitIndex : public HelpTest, public ::testing::WithParamInterface<unfit_case> {
+protected:
+    // Message 1 was edited once; message 2 follows the current version of 1.
+    const std::string v1 = hdr_text(12, 1, 80, 12, 0, 1, 1, 4, "ffff") + "\r\nold\r\n\f";
+    const std::string m1 = default_hdr_text("0001") + "\r\nnew\r\n\f";
+    const std::string m2 = default_hdr_text("0002") + "\r\ntwo\r\n\f";
+};
+
+TEST_P(UnfitIndex, IsRebuiltFromTheTextBeforeAnyLookup) {
+    put("demo.hlp", v1 + m1 + m2);
+    put("demo.ndx", GetParam().ndx);
+    const uint32_t at1 = static_cast<uint32_t>(v1.size()), at2 = static_cast<uint32_t>(v1.size() + m1.size());
+    const std::string fit = ndx_rec(0, 0) + ndx_rec(at1, 8) + ndx_rec(at2, 8);
+    ASSERT_EQ(open_help("demo", 2), 1);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], "read_hdr() : help does not exist");
-    EXPECT_EQ(bytes("demo.ndx"), ndx_rec(0, 0) + ndx_rec(500, 3));
+    EXPECT_NE(reports[0].find("demo.ndx"), std::string::npos) << reports[0];
+    EXPECT_EQ(help_count(), 2);
+    ASSERT_TRUE(read_index(1) && read_hdr(&help_rec));
+    EXPECT_EQ(help_hdr.number, 1);
+    close_help();
+    EXPECT_EQ(bytes("demo.ndx"), fit);
+    EXPECT_EQ(bytes("demo.hlp"), v1 + m1 + m2) << "the text file is only read";
+    ASSERT_EQ(open_help("demo", 2), 1);
+    close_help();
+    EXPECT_EQ(reports.size(), 1u) << "a fit index is trusted: the message is given once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, UnfitIndex,
+    ::testing::Values(
+        unfit_case{"Empty", ""},
+        unfit_case{"ShortOfRecordZero", std::string("\0\0\0", 3)},
+        unfit_case{"NotWholeRecords", ndx_rec(0, 0) + ndx_rec(19, 8) + "x"},
+        unfit_case{"RecordPastTheText", ndx_rec(0, 0) + ndx_rec(500, 3) + ndx_rec(62, 8)},
+        unfit_case{"RecordAtTheSupersededVersion", ndx_rec(0, 0) + ndx_rec(0, 8) + ndx_rec(96, 8)},
+        unfit_case{"RecordAtAnotherNumber", ndx_rec(0, 0) + ndx_rec(96, 8) + ndx_rec(48, 8)},
+        unfit_case{"LengthShortOfTheFormFeed", ndx_rec(0, 0) + ndx_rec(48, 5) + ndx_rec(96, 8)},
+        unfit_case{"LengthPastTheFormFeed", ndx_rec(0, 0) + ndx_rec(48, 60) + ndx_rec(96, 8)},
+        unfit_case{"FewerMessagesThanTheText", ndx_rec(0, 0) + ndx_rec(48, 8)},
+        unfit_case{"Random", std::string("\x8f\x13\xd2\x77\x01\xfe\x55\xaa\x00\x42\x99\x31", 12)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelpFiles, ARandomTextFileIsRefusedByName) {
+    std::string junk;
+    for (int i = 0; i < 4000; ++i) junk += static_cast<char>((i * 7919 + 13) % 251);
+    put("demo.hlp", junk);
+    EXPECT_EQ(open_help("demo", 1), 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("demo.hlp"), std::string::npos) << reports[0];
+    EXPECT_EQ(bytes("demo.hlp"), junk);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "demo.ndx")) << "nothing is indexed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedText,
     ::testing::Values(damaged_case{"Empty", ""},
                       damaged_case{"NoHexDigitAtAll", "\r\n\r\nzz\f"},
+                      damaged_case{"HeaderOfLetters", std::string(40, 'z') + "\r\n\f"},
                       damaged_case{"ShortHeader", "0c0150"},
                       damaged_case{"NoFormFeed", default_hdr_text("0001") + "\r\ntext without end"},
                       damaged_case{"NumberZero", default_hdr_text("0000") + "\r\n\f"},

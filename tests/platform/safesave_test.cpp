@@ -239,3 +239,40 @@ TEST(SafeSave, TemporariesLeftByAKilledSaveGoAtTheNextSaveOfThatFile) {
 
 }  // namespace
 }  // namespace korva
+
+// Two files saved together: both new after the commit, both old after a failure before it.
+namespace korva {
+namespace {
+
+TEST(SafeSavePair, BothFilesAreReplacedTogether) {
+    test::temp_dir d("savepair");
+    test::write_bytes(d / "menu.mnu", "old menu");
+    test::write_bytes(d / "menu.mxt", "old screens");
+    dos_save a, b;
+    ASSERT_EQ(dos_save_begin((d.dos() + "\\menu.mxt").c_str(), &a), 0);
+    ASSERT_EQ(dos_save_begin((d.dos() + "\\menu.mnu").c_str(), &b), 0);
+    write_temp(a, "new screens");
+    write_temp(b, "new menu");
+    ASSERT_EQ(dos_save_commit_pair(&a, &b), 0);
+    EXPECT_EQ(test::read_bytes(d / "menu.mxt"), "new screens");
+    EXPECT_EQ(test::read_bytes(d / "menu.mnu"), "new menu");
+    EXPECT_EQ(entries(d), 2u) << "no temporary is left";
+}
+
+TEST(SafeSavePair, ASecondThatCannotBeCommittedKeepsBothOldFiles) {
+    test::temp_dir d("savepair");
+    test::write_bytes(d / "t.tbl", "old table");
+    test::write_bytes(d / "t.th", "old header");
+    dos_save a, b;
+    ASSERT_EQ(dos_save_begin((d.dos() + "\\t.tbl").c_str(), &a), 0);
+    ASSERT_EQ(dos_save_begin((d.dos() + "\\t.th").c_str(), &b), 0);
+    write_temp(a, "new table");
+    std::filesystem::remove(b.temp);  // its temporary gone: it cannot be flushed
+    EXPECT_EQ(dos_save_commit_pair(&a, &b), -1);
+    EXPECT_EQ(test::read_bytes(d / "t.tbl"), "old table") << "nothing is renamed before both are flushed";
+    EXPECT_EQ(test::read_bytes(d / "t.th"), "old header");
+    EXPECT_EQ(entries(d), 2u);
+}
+
+}  // namespace
+}  // namespace korva

@@ -22,6 +22,7 @@
 #include "screen/window.h"
 #include "support/casename.h"
 #include "support/dbftools.h"
+#include "support/sizelimit.h"
 #include "support/memscreen.h"
 
 namespace korva {
@@ -164,8 +165,54 @@ TEST_F(DbfExportTest, AMemoFileThatCannotBeWrittenIsReportedAndNoTableWritten) {
     EXPECT_EQ(export_dbf(), 0);
     EXPECT_FALSE(std::filesystem::exists(rec("cust.dbf")));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Memo file cust.dbt could not be written:\nthe table was not exported");
+    EXPECT_EQ(boxes[0].rfind("Memo file cust.dbt could not be written:\n", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("\nthe table was not exported"), std::string::npos) << boxes[0];
 }
+
+// Past a file-size limit (as on a full disk) the export writes nothing: one message names the
+// file and the reason, no file of that name is left, and the program goes on.
+struct dbf_limit {
+    const char* name;
+    int64_t limit;
+    bool memo;           // the table has a memo field: the memo file is written first
+    const char* said;    // the start of the one message
+};
+
+class DbfExportLimit : public DbfExportTest, public ::testing::WithParamInterface<dbf_limit> {};
+
+TEST_P(DbfExportLimit, OneMessageAndNoFileLeft) {
+    const dbf_limit& c = GetParam();
+    if (c.memo)
+        set_fields(customer_fields());
+    else
+        set_fields({make_field({"custno", 'L', "4", "zz,zz9", "Customer number", 1})});
+    keys({'c', 'u', 's', 't', K_ENTER});
+    int result;
+    {
+        size_limit full(c.limit);
+        keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER});  // answers to any critical-error question
+        result = export_dbf();
+    }
+    while (pending_keys() > 0) get_key();
+    EXPECT_EQ(result, 0);
+    std::vector<std::string> said;
+    for (const std::string& b : boxes)
+        if (b.find("Press ENTER") == std::string::npos) said.push_back(b);
+    ASSERT_EQ(said.size(), 1u) << (said.empty() ? "" : said.back());
+    EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("the file is larger than the system allows"), std::string::npos) << said[0];
+    EXPECT_FALSE(std::filesystem::exists(rec("cust.dbf")));
+    EXPECT_FALSE(std::filesystem::exists(rec("cust.dbt")));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / "records")) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DbfExportLimit,
+    ::testing::Values(dbf_limit{"TheTableFile", 40, false, "Export file cust.dbf could not be written"},
+                      dbf_limit{"TheMemoFile", 100, true, "Memo file cust.dbt could not be written"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korva

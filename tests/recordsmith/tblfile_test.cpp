@@ -22,6 +22,7 @@
 #include "recordsmith/tblstate.h"
 #include "platform/dosfile.h"
 #include "recordsmith/table_fixture.h"
+#include "support/killpoints.h"
 #include "support/sizelimit.h"
 #include "screen/keys.h"
 
@@ -398,6 +399,57 @@ const table_fault table_faults[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Saves, TableFaults, ::testing::ValuesIn(table_faults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The table and its header saved as a pair, killed at each call of the save that changes a
+// file (strace fault injection): afterwards the two are a pair that opens, each old or new,
+// and never a header newer than its table.
+class TablePairKilled : public TableFaults {};
+
+TEST_F(TablePairKilled, Driver) {
+    if (!test::kill_driver()) GTEST_SKIP() << "run by TablePairKilled.EveryKillLeavesAPairThatOpens";
+    std::filesystem::copy_file("records/shop.tbl", "old.tbl");
+    std::filesystem::copy_file("src/shop.th", "old.th");
+    test::kill_driver_begin();
+    save_table(1);
+    test::kill_driver_end();
+}
+
+TEST_F(TablePairKilled, EveryKillLeavesAPairThatOpens) {
+    if (!test::have_strace()) GTEST_SKIP() << "strace is not installed";
+    bytes new_tbl, new_th;
+    int mixed = 0;
+    const size_t points = test::for_each_kill("TablePairKilled.Driver", [&](const std::string& dir, const test::kill_point* p) {
+        SCOPED_TRACE(p ? "killed at " + p->line : std::string("the whole run"));
+        ASSERT_FALSE(dir.empty()) << "the run ended as it was meant to";
+        const auto at = std::filesystem::path(dir);
+        auto read = [](const std::filesystem::path& f) {
+            std::ifstream in(f, std::ios::binary);
+            return bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        const bytes tbl = read(at / "records/shop.tbl"), th = read(at / "src/shop.th");
+        if (!p) {
+            new_tbl = tbl;
+            new_th = th;
+            ASSERT_NE(new_tbl, read(at / "old.tbl"));
+            return;
+        }
+        const bool tbl_new = tbl == new_tbl, th_new = th == new_th;
+        EXPECT_TRUE(tbl_new || tbl == read(at / "old.tbl")) << tbl.size() << " bytes";
+        EXPECT_TRUE(th_new || th == read(at / "old.th")) << th.size() << " bytes";
+        EXPECT_FALSE(th_new && !tbl_new) << "a header newer than its table";
+        mixed += tbl_new && !th_new;
+        // The pair opens: the table loads with its fields.
+        test::cwd_guard back;
+        back.enter(at);
+        close_all();
+        fields_built = 0;
+        EXPECT_EQ(load_table(1, 0), 1) << (boxes.empty() ? "" : boxes.back());
+        close_all();
+    });
+    RecordProperty("kill_points", static_cast<int>(points));
+    EXPECT_GT(points, 5u);
+    EXPECT_LE(mixed, 1) << "only the kill between the two renames leaves the new table beside the old header";
+}
 
 }  // namespace
 }  // namespace korva
