@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The same edit past a file-size limit (ulimit -f, as a full disk): the new version cannot be
-// appended, one message names the help file and the reason, the pop-up goes on with the old
+// appended, one message names the help file and the reason (no critical-error box), the pop-up goes on with the old
 // text, and the next F1 shows it too, without a message.
 TEST(HelpEditLimit, PastTheSizeLimitTheOldTextStaysWithOneMessage) {
     help_folder help;
@@ -139,13 +139,9 @@ TEST(HelpEditLimit, PastTheSizeLimitTheOldTextStaysWithOneMessage) {
     step(s, keys::f(2), "Edit text");
     step(s, keys::enter, "Editor Selection");
     s.send("kved" + keys::enter);
-    // A critical-error question about the write may come first.
-    ASSERT_TRUE(s.wait_until([&] {
-        return s.screen_text().find("was not changed") != std::string::npos ||
-               s.screen_text().find("Press ENTER") != std::string::npos;
-    })) << s.screen_text();
-    if (s.screen_text().find("Press ENTER") != std::string::npos) step(s, keys::enter, "was not changed");
+    // A size limit is no device fault: no critical-error question, the edit's own message only.
     EXPECT_TRUE(s.wait_text("fieldsmith.hlp was not changed:")) << s.screen_text();
+    EXPECT_EQ(s.screen_text().find("Write Fault"), std::string::npos) << s.screen_text();
     EXPECT_TRUE(s.wait_text("the file is larger than the system allows")) << s.screen_text();
     s.send(keys::enter);
     ASSERT_TRUE(s.wait_text(help.old_line)) << s.screen_text();
