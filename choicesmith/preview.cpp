@@ -91,8 +91,9 @@ int read_first_screen(const std::string& mxt, sub_screen& s, std::string& why) {
     int ok = 0;
     int16_t src = -1, dst = -1;
     if (openf(mxt.c_str(), OPEN_EXISTING, 2, &src) >= 0 && openf(tmp.c_str(), OPEN_EXISTING, reclen, &dst) >= 0) {
-        if (rl_expand(src, dst, reclen) == 1) ok = read_planes(dst, s);
-        else why = "Decompression Failed !";
+        // Checked quietly first, so the one message names the file and why.
+        if (const char* problem = rl_problem(src)) why = "Screen file " + mxt + " cannot be read:\n" + problem;
+        else if (rl_expand(src, dst, reclen) == 1) ok = read_planes(dst, s);
         if (!ok && why.empty()) why = "Screen file " + mxt + " is damaged";
     }
     if (src >= 0) closef(src);

@@ -93,6 +93,11 @@ TEST_P(NotDefined, ShowsTheProgramName) {
     EXPECT_EQ(p->opts[2], 9);
     EXPECT_EQ(p->opts[3], 5);
     EXPECT_EQ(!messages.empty(), t.message);
+    if (t.message) {
+        // One message, naming the screen file.
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(std::string(t.program) + ".mxt"), std::string::npos) << messages[0];
+    }
     delete_w();
 }
 
@@ -101,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(missing_case{"no_menu_file", "nosuch", false, "", false},
                       missing_case{"no_screen_file", "noscr", true, "", false},
                       missing_case{"damaged_packed_screen", "bad", true, std::string("RLE\0 \x05 ", 7), true},
+                      missing_case{"packed_screen_shorter_than_a_screen", "few", true, std::string("RLE\0 \x05 \x07", 8), true},
                       missing_case{"short_plain_screen", "short", true, std::string(100, ' '), true}),
     case_name);
 
