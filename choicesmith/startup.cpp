@@ -8,8 +8,12 @@
 #include "choicesmith/menu13.h"
 #include "choicesmith/menufile.h"
 #include "choicesmith/menustate.h"
+#include "choicesmith/painter/blocks.h"
 #include "choicesmith/painter/design.h"
+#include "choicesmith/painter/host.h"
+#include "choicesmith/painter/overlay.h"
 #include "choicesmith/painter/pages.h"
+#include "choicesmith/painter/textmode.h"
 #include "choicesmith/preview.h"
 #include "choicesmith/prompts.h"
 #include "foundation/dates.h"
@@ -35,13 +39,16 @@ int choicesmith_start() {
     screen_count = 0;
     insert_mode = 0;
     lst_release = prm_free;
-    avail_mem_fn = avail_mem;
-    popup_fn = submenu_preview;
-    import_load_fn = import_load;
+    // The painter's whole contract with this program.
+    paint_host = {avail_mem, import_load, submenu_preview};
     init_screen("Menu Name: ");
     init_mouse();
-    page_rows = static_cast<int16_t>(scr_rows - 1);
-    page_cols = scr_cols;
+    // The painter's state as a run starts; the pages take their geometry from the screen.
+    reset_pages();
+    reset_view();
+    reset_typing();
+    reset_blocks();
+    reset_working_list();
     init_lists();
     set_actions();
     return 0;

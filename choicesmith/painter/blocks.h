@@ -25,12 +25,17 @@ struct block_buffer {
     uint8_t* attrs() { return cells.data() + static_cast<size_t>(height) * width; }
 };
 
-extern int16_t block_top, block_left;  // the last block's page cell; block_top 0: none yet
-extern block_buffer last_block_buf;
-extern block_buffer register_buf;
-extern bool lastblock_mode;
-extern bool block_had_prompts;
-extern bool moving_elements;  // a block with prompts is being placed
+// The block state, kept for the run: the last block marked and its page cell, the register,
+// and the modes the block routine runs in.
+struct block_state {
+    int16_t block_top = 0, block_left = 0;  // the last block's page cell; block_top 0: none yet
+    block_buffer last_block_buf;
+    block_buffer register_buf;
+    bool lastblock_mode = false;            // the Last-block menu applies to the last block
+    bool block_had_prompts = false;         // the last block moved prompts with it
+    bool moving_elements = false;           // a block with prompts is being placed
+};
+extern block_state blocks;
 
 // The last block and the register as a run starts.
 void reset_blocks();

@@ -21,9 +21,6 @@
 
 namespace korva {
 
-bool auto_fill = false;
-int16_t boxattr_last = 0;
-
 namespace {
 
 constexpr int SETS = FRAME_STYLES;
@@ -84,13 +81,13 @@ uint8_t find_junction(const junction_row (&table)[N], const int cls[4]) {
 
 int cur_set() { return std::clamp<int>(frame_style, 0, SETS - 1); }
 uint8_t part_of_cur(int part) { return box_index(cur_set(), part); }
-uint8_t box_attr() { return static_cast<uint8_t>((cur_attr & ATTR_CODE) | BOXCELL); }
+uint8_t box_attr() { return static_cast<uint8_t>((typing.cur_attr & ATTR_CODE) | BOXCELL); }
 
-bool in_page(int row, int col) { return row >= 1 && row <= page_rows && col >= 1 && col <= page_cols; }
+bool in_page(int row, int col) { return row >= 1 && row <= pages.page_rows && col >= 1 && col <= pages.page_cols; }
 
 // The view row showing a page row, 0 when it is not shown.
 int view_row_of(int row) {
-    int v = row - row_offset;
+    int v = row - view.row_offset;
     return v >= 1 && v <= view_rows() ? v : 0;
 }
 
@@ -199,36 +196,36 @@ uint8_t junction(const int cls[4]) {
     }
 }
 
-int cursor_page_row() { return paint_row + row_offset; }
+int cursor_page_row() { return typing.paint_row + view.row_offset; }
 
 void set_page_cell(int row, int col, uint8_t ch, uint8_t attr) {
     if (put_page_cell(row, col, ch, attr)) draw_page_cell(row, col);
 }
 
 void show_page_rows(int top, int bottom) {
-    int off = row_offset;
+    int off = view.row_offset;
     if (bottom - off > view_rows()) off = bottom - view_rows();
     if (top - off < 1) off = top - 1;
-    off = std::clamp(off, 0, page_rows - view_rows());
-    if (off == row_offset) return;
-    row_offset = static_cast<int16_t>(off);
+    off = std::clamp(off, 0, pages.page_rows - view_rows());
+    if (off == view.row_offset) return;
+    view.row_offset = static_cast<int16_t>(off);
     draw_page();
 }
 
 bool pointer_cell(int* row, int* col) {
-    winrec* w = find_w(&paint_handle);
+    winrec* w = find_w(&view.paint_handle);
     if (!w) return false;
     *row = std::clamp(mouse_row - w->row0, 1, view_rows());
-    *col = std::clamp(mouse_col - w->col0, 1, static_cast<int>(page_cols));
+    *col = std::clamp(mouse_col - w->col0, 1, static_cast<int>(pages.page_cols));
     return true;
 }
 
 void pointer_to_cursor() {
-    if (winrec* w = find_w(&paint_handle)) set_mouse(w->col0 + paint_col, w->row0 + paint_row);
+    if (winrec* w = find_w(&view.paint_handle)) set_mouse(w->col0 + typing.paint_col, w->row0 + typing.paint_row);
 }
 
 void swap_with_cursor(int& row, int& col) {
-    int r = cursor_page_row(), c = paint_col;
+    int r = cursor_page_row(), c = typing.paint_col;
     cursor_to_page(row, col);
     row = r;
     col = c;
@@ -237,14 +234,14 @@ void swap_with_cursor(int& row, int& col) {
 void cursor_to_pointer() {
     int r, c;
     if (!pointer_cell(&r, &c)) return;
-    paint_row = static_cast<int16_t>(r);
-    paint_col = static_cast<int16_t>(c);
+    typing.paint_row = static_cast<int16_t>(r);
+    typing.paint_col = static_cast<int16_t>(c);
 }
 
 void cursor_to_page(int row, int col) {
     show_page_rows(row, row);
-    paint_row = static_cast<int16_t>(row - row_offset);
-    paint_col = static_cast<int16_t>(col);
+    typing.paint_row = static_cast<int16_t>(row - view.row_offset);
+    typing.paint_col = static_cast<int16_t>(col);
 }
 
 void draw_box(int row1, int col1, int row2, int col2) {
@@ -344,12 +341,12 @@ void select_boxset() {
 
 void box_attrs() {
     open_dialog(5, 10, 6, 28, "Box Attributes");
-    int n = get_choice(boxattr_opts, boxattr_last, 151);
-    if (n >= 0) boxattr_last = static_cast<int16_t>(n);
+    int n = get_choice(boxattr_opts, typing.boxattr_last, 151);
+    if (n >= 0) typing.boxattr_last = static_cast<int16_t>(n);
     delete_w();
     refresh_w();
     if (n == 0) choose_attr();
-    else if (n == 1) auto_fill = !auto_fill;
+    else if (n == 1) typing.auto_fill = !typing.auto_fill;
 }
 
 // ---- Elastic box ----
@@ -365,12 +362,12 @@ struct elastic_run {
     bool done = false;
 };
 
-rect cursor_rect(const elastic_run& e) { return ordered(e.arow, e.acol, cursor_page_row(), paint_col); }
+rect cursor_rect(const elastic_run& e) { return ordered(e.arow, e.acol, cursor_page_row(), typing.paint_col); }
 
 void restore_from_scratch(const rect& r) {
     for_outline(r, [](int row, int col) {
         int32_t i = page_index(row, col);
-        set_page_cell(row, col, chars_of(scratch_page)[i], attrs_of(scratch_page)[i]);
+        set_page_cell(row, col, chars_of(pages.scratch_page)[i], attrs_of(pages.scratch_page)[i]);
     });
 }
 
@@ -381,32 +378,32 @@ void redraw_rect(const rect& r) {
 
 // The preview follows the cursor: the last outline taken back, the new box drawn.
 void elastic_preview(elastic_run& e) {
-    if (!undo_ok) return;
+    if (!pages.undo_ok) return;
     if (e.drawn) {
         restore_from_scratch(e.last);
-        if (auto_fill) redraw_rect(e.last);
+        if (typing.auto_fill) redraw_rect(e.last);
         // The page cells put back wrote over the prompts the outline left.
         draw_prompts();
     }
     rect r = cursor_rect(e);
-    if (auto_fill) for_inside(r, [](int row, int col) { highlight_cell(row, col, cur_attr); });
-    draw_box(e.arow, e.acol, cursor_page_row(), paint_col);
+    if (typing.auto_fill) for_inside(r, [](int row, int col) { highlight_cell(row, col, typing.cur_attr); });
+    draw_box(e.arow, e.acol, cursor_page_row(), typing.paint_col);
     e.last = r;
     e.drawn = true;
 }
 
 void elastic_finish(elastic_run& e) {
-    if (cursor_page_row() == e.arow && paint_col == e.acol) {
+    if (cursor_page_row() == e.arow && typing.paint_col == e.acol) {
         ring_bell();
         return;
     }
     if (e.drawn) restore_from_scratch(e.last);
-    draw_box(e.arow, e.acol, cursor_page_row(), paint_col);
-    if (auto_fill)
+    draw_box(e.arow, e.acol, cursor_page_row(), typing.paint_col);
+    if (typing.auto_fill)
         for_inside(cursor_rect(e), [](int row, int col) {
             page_cell c = get_page_cell(row, col);
             set_page_cell(row, col, static_cast<uint8_t>(c.ch),
-                          static_cast<uint8_t>((c.attr & BOXCELL) | (cur_attr & ATTR_CODE)));
+                          static_cast<uint8_t>((c.attr & BOXCELL) | (typing.cur_attr & ATTR_CODE)));
         });
     draw_prompts();
     show_boxtype(false);
@@ -415,19 +412,19 @@ void elastic_finish(elastic_run& e) {
 
 void elastic_cancel(elastic_run& e) {
     if (e.drawn) {
-        if (auto_fill) redraw_rect(e.last);
+        if (typing.auto_fill) redraw_rect(e.last);
         restore_from_scratch(e.last);
     }
     set_page_cell(e.arow, e.acol, static_cast<uint8_t>(e.anchor.ch), static_cast<uint8_t>(e.anchor.attr));
     show_boxtype(false);
-    if (prompt_display) draw_prompts();
+    if (typing.prompt_display) draw_prompts();
     e.done = true;
 }
 
 void elastic_swap(elastic_run& e) { swap_with_cursor(e.arow, e.acol); }
 
 void elastic_redraw(elastic_run& e) {
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     elastic_preview(e);
     show_boxtype(true);
 }
@@ -442,7 +439,7 @@ void elastic_sets(elastic_run& e) {
 }
 void elastic_cursor(elastic_run&) {
     pull_menu(cursor_menu, 1, 1, 0, painter_pulls);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
 }
 void elastic_help(elastic_run&) { show_help(190); }
 
@@ -460,25 +457,25 @@ void elastic_other(elastic_run& e) { move_as_text(e.key); }
 }  // namespace
 
 void elastic_box() {
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     take_undo();
     elastic_run e;
     e.arow = cursor_page_row();
-    e.acol = paint_col;
+    e.acol = typing.paint_col;
     e.anchor = get_page_cell(e.arow, e.acol);
     paint_status(" ELASTIC ");
     show_boxtype(true);
-    if (undo_ok) copy_page(scratch_page, cur_page);
+    if (pages.undo_ok) copy_page(pages.scratch_page, pages.cur_page);
     zone_scope level;
     while (!e.done) {
-        select_w(&paint_handle);
-        show_rowcol(paint_row, paint_col);
-        int r = cursor_page_row(), c = paint_col;
+        select_w(&view.paint_handle);
+        show_rowcol(typing.paint_row, typing.paint_col);
+        int r = cursor_page_row(), c = typing.paint_col;
         e.key = get_key();
         act_on_key(elastic_keys, e, elastic_other);
-        if (!e.done && (cursor_page_row() != r || paint_col != c)) elastic_preview(e);
+        if (!e.done && (cursor_page_row() != r || typing.paint_col != c)) elastic_preview(e);
     }
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     paint_status(" TEXT ");
 }
 
@@ -495,7 +492,7 @@ struct drag_run {
 };
 
 void arrive(drag_run& d) {
-    for (int dir = 0; dir < 4; ++dir) d.cls[dir] = neighbour_class(cursor_page_row(), paint_col, dir);
+    for (int dir = 0; dir < 4; ++dir) d.cls[dir] = neighbour_class(cursor_page_row(), typing.paint_col, dir);
 }
 
 // The corner a turn gives: previous direction, new direction, part.
@@ -513,9 +510,9 @@ constexpr turn turns[] = {
 // the move wrapped to the other edge.
 void drag_cell(drag_run& d, int row, int col, int dir, bool show) {
     if (d.pen_up) {
-        if (undo_ok) {
+        if (pages.undo_ok) {
             int32_t i = page_index(row, col);
-            put_page_cell(row, col, chars_of(undo_page)[i], attrs_of(undo_page)[i]);
+            put_page_cell(row, col, chars_of(pages.undo_page)[i], attrs_of(pages.undo_page)[i]);
             if (show) draw_page_cell(row, col);
         }
         d.dir = dir;
@@ -540,11 +537,11 @@ void drag_cell(drag_run& d, int row, int col, int dir, bool show) {
 }
 
 void drag_step(drag_run& d, int dir) {
-    int row = cursor_page_row(), col = paint_col;
+    int row = cursor_page_row(), col = typing.paint_col;
     if (dir == DIR_UP && row == 1) return;
     static void (*const moves[4])() = {cur_up, cur_right, cur_down, cur_left};
     moves[dir]();
-    int nrow = cursor_page_row(), ncol = paint_col;
+    int nrow = cursor_page_row(), ncol = typing.paint_col;
     bool moved = nrow != row || ncol != col;
     bool wrapped = moved && (nrow != row + drow[dir] || ncol != col + dcol[dir]);
     drag_cell(d, row, col, dir, !wrapped);
@@ -558,11 +555,11 @@ void drag_right(drag_run& d) { drag_step(d, DIR_RIGHT); }
 void drag_pen(drag_run& d) { d.pen_up = !d.pen_up; }
 void drag_attr(drag_run&) {
     choose_attr();
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
 }
 void drag_sets(drag_run&) {
     select_boxset();
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
 }
 void drag_help(drag_run&) { show_help(155); }
 void drag_end(drag_run& d) { d.done = true; }
@@ -577,14 +574,14 @@ void drag_cancel(drag_run& d) {
 void drag_mouse(drag_run& d) {
     int r, c;
     if (!pointer_cell(&r, &c)) return;
-    while (paint_col != c) {
-        int before = paint_col;
-        drag_step(d, paint_col < c ? DIR_RIGHT : DIR_LEFT);
-        if (paint_col == before) break;
+    while (typing.paint_col != c) {
+        int before = typing.paint_col;
+        drag_step(d, typing.paint_col < c ? DIR_RIGHT : DIR_LEFT);
+        if (typing.paint_col == before) break;
     }
-    while (paint_row != r) {
+    while (typing.paint_row != r) {
         int before = cursor_page_row();
-        drag_step(d, paint_row < r ? DIR_DOWN : DIR_UP);
+        drag_step(d, typing.paint_row < r ? DIR_DOWN : DIR_UP);
         if (cursor_page_row() == before) break;
     }
 }
@@ -599,7 +596,7 @@ constexpr key_row<drag_run> drag_keys[] = {
 }  // namespace
 
 void drag_box() {
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     take_undo();
     paint_status(" DRAG ");
     drag_run d;
@@ -609,12 +606,12 @@ void drag_box() {
         if (d.cls[dir]) d.dir = guess[dir];
     zone_scope level;
     while (!d.done) {
-        select_w(&paint_handle);
-        show_rowcol(paint_row, paint_col);
+        select_w(&view.paint_handle);
+        show_rowcol(typing.paint_row, typing.paint_col);
         d.key = get_key();
         act_on_key(drag_keys, d);
     }
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     paint_status(" TEXT ");
 }
 

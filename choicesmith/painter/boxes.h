@@ -8,9 +8,6 @@
 
 namespace korva {
 
-extern bool auto_fill;        // the elastic box colours the cells inside it
-extern int16_t boxattr_last;  // last choice of the box attributes dialog
-
 // Directions of the drag tool and of the arm masks: bit (1 << dir) is the arm towards dir.
 enum : int { DIR_UP = 0, DIR_RIGHT, DIR_DOWN, DIR_LEFT, DIR_NONE = -1 };
 

@@ -16,26 +16,26 @@ namespace korva {
 namespace {
 
 void color_cell() {
-    page_cell c = get_cell(paint_row, paint_col);
-    put_cell(paint_row, paint_col, static_cast<uint8_t>(c.ch),
-             static_cast<uint8_t>((c.attr & BOXCELL) | (cur_attr & ATTR_CODE)));
+    page_cell c = get_cell(typing.paint_row, typing.paint_col);
+    put_cell(typing.paint_row, typing.paint_col, static_cast<uint8_t>(c.ch),
+             static_cast<uint8_t>((c.attr & BOXCELL) | (typing.cur_attr & ATTR_CODE)));
 }
 
-void repeat_cell() { type_key(last_typed); }
+void repeat_cell() { type_key(typing.last_typed); }
 
 // The cursor walked to the pointer's cell, columns first, the action at every step.
 void follow_pointer(void (*action)()) {
-    winrec* w = find_w(&paint_handle);
+    winrec* w = find_w(&view.paint_handle);
     if (!w) return;
     int r = mouse_row - w->row0, c = mouse_col - w->col0;
-    if (r < 1 || r > view_rows() || c < 1 || c > page_cols) return;
-    while (paint_col != c) {
-        if (paint_col < c) cur_right();
+    if (r < 1 || r > view_rows() || c < 1 || c > pages.page_cols) return;
+    while (typing.paint_col != c) {
+        if (typing.paint_col < c) cur_right();
         else cur_left();
         action();
     }
-    while (paint_row != r) {
-        if (paint_row < r) cur_down();
+    while (typing.paint_row != r) {
+        if (typing.paint_row < r) cur_down();
         else cur_up();
         action();
     }
@@ -51,13 +51,13 @@ const drag_move drag_moves[] = {
 }  // namespace
 
 void drag_paint(void (*action)(), int help) {
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     take_undo();
     paint_status(" DRAG ");
     action();
     for (;;) {
-        select_w(&paint_handle);
-        show_rowcol(paint_row, paint_col);
+        select_w(&view.paint_handle);
+        show_rowcol(typing.paint_row, typing.paint_col);
         int k = get_key();
         bool moved = false;
         for (const drag_move& m : drag_moves)
@@ -71,15 +71,15 @@ void drag_paint(void (*action)(), int help) {
             follow_pointer(action);
         } else if (k == K_F4) {
             choose_attr();
-            select_w(&paint_handle);
+            select_w(&view.paint_handle);
             action();
         } else if (k == K_F1) {
             show_help(static_cast<int16_t>(help));
         } else if (k == K_ENTER || k == M_RELEASE || k == K_ESC) {
             if (k == K_ESC) undo_last();
-            select_w(&paint_handle);
+            select_w(&view.paint_handle);
             paint_status(" TEXT ");
-            if (prompt_display) draw_prompts();
+            if (typing.prompt_display) draw_prompts();
             refresh_w();
             return;
         }
@@ -89,10 +89,10 @@ void drag_paint(void (*action)(), int help) {
 void color_drag() { drag_paint(color_cell, 145); }
 
 void repeat_drag() {
-    if (last_typed == 0) return;
-    no_advance = true;
+    if (typing.last_typed == 0) return;
+    typing.no_advance = true;
     drag_paint(repeat_cell, 176);
-    no_advance = false;
+    typing.no_advance = false;
 }
 
 }  // namespace korva

@@ -16,8 +16,6 @@
 
 namespace korva {
 
-int last_extended = 0;
-
 namespace {
 
 constexpr int GRID_ROWS = 5, GRID_COLS = 32, FIRST_COL = 7;
@@ -50,7 +48,7 @@ int ext_chooser() {
     for (int r = 0; r < GRID_ROWS; ++r)
         for (int c = 0; c < GRID_COLS; ++c) draw_code(r, c, 2);
 
-    int code = last_extended;
+    int code = typing.last_extended;
     int row = code < 128 ? 0 : (code - 128) / GRID_COLS + 1;
     int col = code < 128 ? std::clamp(code, 0, GRID_COLS - 1) : (code - 128) % GRID_COLS;
     bool chosen = false;
@@ -81,7 +79,7 @@ int ext_chooser() {
         }
     }
     code = code_at(row, col);
-    last_extended = code;
+    typing.last_extended = code;
     delete_w();
     if (!chosen) return 0;
     if (code == 0) return '/';
@@ -92,7 +90,7 @@ int ext_chooser() {
 void extended_char() {
     paint_status("EXTENDED");
     int ch = ext_chooser();
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     paint_status(" TEXT ");
     if (ch) type_key(ch);
 }

@@ -30,8 +30,8 @@ bool requeued(int k) { return k == K_F2 || k == K_F3 || (k >= K_F5 && k <= K_F10
 // The page scrolled by one row, with the painter window and then the pop-up raised again.
 void scroll_page(int offset) {
     winrec* popup = cur_w;
-    row_offset = static_cast<int16_t>(offset);
-    if (raise_w(&paint_handle)) draw_page();
+    view.row_offset = static_cast<int16_t>(offset);
+    if (raise_w(&view.paint_handle)) draw_page();
     if (popup && popup->handle) raise_w(popup->handle);
     else cur_w = popup;
 }
@@ -40,19 +40,19 @@ void clamp_move(int* drow, int* dcol) {
     winrec* w = cur_w;
     int cols = cols_of(w);
     if (w->col0 + *dcol < 0) *dcol = -w->col0;
-    if (w->col0 + *dcol + cols > page_cols) *dcol = page_cols - cols - w->col0;
+    if (w->col0 + *dcol + cols > pages.page_cols) *dcol = pages.page_cols - cols - w->col0;
     if (*drow > 0) {
         // The view is screen rows 1..view_rows() counted from 0.
         if (w->row0 + *drow + w->rows - 1 > view_rows()) {
-            if (row_offset == 0) scroll_page(1);
+            if (view.row_offset == 0) scroll_page(1);
             *drow = 0;
         }
     } else if (*drow < 0) {
-        if (w->row0 + *drow < 1 && row_offset == 1) {
+        if (w->row0 + *drow < 1 && view.row_offset == 1) {
             scroll_page(0);
             *drow = 0;
         } else if (w->row0 + *drow <= 0) {
-            *drow = 1 + row_offset - w->row0;
+            *drow = 1 + view.row_offset - w->row0;
         }
     }
 }

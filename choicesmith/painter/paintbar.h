@@ -11,9 +11,6 @@ namespace korva {
 
 enum : int { PAINT_ELEMENTS = 0, PAINT_TEXT = 1 };
 
-extern uint16_t paintbar_handle;
-extern bool paintbar_open;
-
 // The bars and the pull-downs (the Order pull-down's actions are the menu program's prompt
 // order commands, set by it; null items stay inert).
 extern menuitem text_bar[];

@@ -18,125 +18,106 @@
 
 namespace korva {
 
-int16_t paint_row = 1, paint_col = 1;
-uint8_t cur_attr = NORMAL;
-bool wrap_on = true;
-bool wp_mode = false;
-int16_t tab_width = 8;
-int16_t vert_step = 1;
-int last_typed = 0;
-bool no_advance = false;
-bool mono_toggled = false;
-bool leave_text = false;
+typing_state typing;
 
-void reset_painter() {
-    paint_row = paint_col = 1;
-    cur_attr = NORMAL;
-    wrap_on = true;
-    wp_mode = false;
-    tab_width = 8;
-    vert_step = 1;
-    last_typed = 0;
-    no_advance = false;
-    mono_toggled = false;
-    leave_text = false;
-    prompt_display = true;
+void reset_typing() {
+    typing = typing_state{};
     toggle_labels();
 }
 
 namespace {
 
-int last_col() { return page_cols; }
+int last_col() { return pages.page_cols; }
 int last_vrow() { return view_rows(); }
 
 void set_row_offset(int off) {
-    off = std::clamp(off, 0, page_rows - view_rows());
-    if (off == row_offset) return;
-    row_offset = static_cast<int16_t>(off);
+    off = std::clamp(off, 0, pages.page_rows - view_rows());
+    if (off == view.row_offset) return;
+    view.row_offset = static_cast<int16_t>(off);
     draw_page();
 }
 
-int page_row() { return paint_row + row_offset; }
+int page_row() { return typing.paint_row + view.row_offset; }
 
 // Columns of the cursor's page row from col to the end, redrawn.
-void redraw_from(int col) { draw_row(paint_row, col, page_cols - col + 1); }
+void redraw_from(int col) { draw_row(typing.paint_row, col, pages.page_cols - col + 1); }
 
 }  // namespace
 
 void cur_up() {
-    if (paint_row > 1) {
-        --paint_row;
+    if (typing.paint_row > 1) {
+        --typing.paint_row;
         return;
     }
     set_row_offset(0);
 }
 
 void cur_down() {
-    if (page_row() >= page_rows) return;
-    if (paint_row < last_vrow()) {
-        ++paint_row;
+    if (page_row() >= pages.page_rows) return;
+    if (typing.paint_row < last_vrow()) {
+        ++typing.paint_row;
         return;
     }
-    set_row_offset(row_offset + vert_step);
+    set_row_offset(view.row_offset + typing.vert_step);
 }
 
 void cur_left() {
-    if (paint_col > 1) {
-        --paint_col;
+    if (typing.paint_col > 1) {
+        --typing.paint_col;
         return;
     }
-    if (!wrap_on) return;
-    paint_col = static_cast<int16_t>(last_col());
-    if (wp_mode) cur_up();
+    if (!typing.wrap_on) return;
+    typing.paint_col = static_cast<int16_t>(last_col());
+    if (typing.wp_mode) cur_up();
 }
 
 void cur_right() {
-    if (paint_col < last_col()) {
-        ++paint_col;
+    if (typing.paint_col < last_col()) {
+        ++typing.paint_col;
         return;
     }
-    if (!wrap_on) return;
-    paint_col = 1;
-    if (wp_mode) cur_down();
+    if (!typing.wrap_on) return;
+    typing.paint_col = 1;
+    if (typing.wp_mode) cur_down();
 }
 
 void cur_tab() {
-    int c = paint_col + tab_width;
-    if (c > last_col()) c = wrap_on ? 1 : last_col();
-    paint_col = static_cast<int16_t>(c);
+    int c = typing.paint_col + typing.tab_width;
+    if (c > last_col()) c = typing.wrap_on ? 1 : last_col();
+    typing.paint_col = static_cast<int16_t>(c);
 }
 
 void cur_enter() {
-    paint_col = 1;
+    typing.paint_col = 1;
     cur_down();
 }
 
 void cur_home() {
-    if (paint_col == 1) screen_top();
-    paint_col = 1;
+    if (typing.paint_col == 1) screen_top();
+    typing.paint_col = 1;
 }
 
 void cur_end() {
     int last = 0;
-    for (int c = page_cols; c >= 1; --c)
+    for (int c = pages.page_cols; c >= 1; --c)
         if (get_page_cell(page_row(), c).ch != ' ') {
             last = c;
             break;
         }
-    if (last == 0 || paint_col > last) paint_col = static_cast<int16_t>(last_col());
-    else paint_col = static_cast<int16_t>(std::min(last + 1, last_col()));
+    if (last == 0 || typing.paint_col > last) typing.paint_col = static_cast<int16_t>(last_col());
+    else typing.paint_col = static_cast<int16_t>(std::min(last + 1, last_col()));
 }
 
-void line_start() { paint_col = 1; }
-void line_end() { paint_col = static_cast<int16_t>(last_col()); }
+void line_start() { typing.paint_col = 1; }
+void line_end() { typing.paint_col = static_cast<int16_t>(last_col()); }
 
 void screen_top() {
-    paint_row = 1;
+    typing.paint_row = 1;
     set_row_offset(0);
 }
 
 void screen_bottom() {
-    paint_row = static_cast<int16_t>(last_vrow());
+    typing.paint_row = static_cast<int16_t>(last_vrow());
     set_row_offset(1);
 }
 
@@ -153,76 +134,76 @@ uint8_t line_box_index(int ch) {
 }
 
 void type_key(int k) {
-    last_typed = k;
-    uint8_t attr = cur_attr;
+    typing.last_typed = k;
+    uint8_t attr = typing.cur_attr;
     uint8_t ch = static_cast<uint8_t>(k & 0xFF);
     if (uint8_t box = line_box_index(ch)) {
         attr |= BOXCELL;
         ch = box;
     }
-    if (!put_cell(paint_row, paint_col, ch, attr)) return;
-    if (!no_advance) cur_right();
+    if (!put_cell(typing.paint_row, typing.paint_col, ch, attr)) return;
+    if (!typing.no_advance) cur_right();
 }
 
 void insert_blank_at(int prow, int col) {
-    if (get_page_cell(prow, page_cols).ch != ' ') return;
-    uint8_t* chars = chars_of(cur_page) + page_index(prow, 1);
-    uint8_t* attrs = attrs_of(cur_page) + page_index(prow, 1);
-    std::memmove(chars + col, chars + col - 1, static_cast<size_t>(page_cols - col));
-    std::memmove(attrs + col, attrs + col - 1, static_cast<size_t>(page_cols - col));
+    if (get_page_cell(prow, pages.page_cols).ch != ' ') return;
+    uint8_t* chars = chars_of(pages.cur_page) + page_index(prow, 1);
+    uint8_t* attrs = attrs_of(pages.cur_page) + page_index(prow, 1);
+    std::memmove(chars + col, chars + col - 1, static_cast<size_t>(pages.page_cols - col));
+    std::memmove(attrs + col, attrs + col - 1, static_cast<size_t>(pages.page_cols - col));
     chars[col - 1] = ' ';
-    attrs[col - 1] = cur_attr;
+    attrs[col - 1] = typing.cur_attr;
 }
 
 void delete_char_at(int prow, int col) {
-    uint8_t* chars = chars_of(cur_page) + page_index(prow, 1);
-    uint8_t* attrs = attrs_of(cur_page) + page_index(prow, 1);
-    std::memmove(chars + col - 1, chars + col, static_cast<size_t>(page_cols - col));
-    std::memmove(attrs + col - 1, attrs + col, static_cast<size_t>(page_cols - col));
-    chars[page_cols - 1] = ' ';
-    attrs[page_cols - 1] = cur_attr;
+    uint8_t* chars = chars_of(pages.cur_page) + page_index(prow, 1);
+    uint8_t* attrs = attrs_of(pages.cur_page) + page_index(prow, 1);
+    std::memmove(chars + col - 1, chars + col, static_cast<size_t>(pages.page_cols - col));
+    std::memmove(attrs + col - 1, attrs + col, static_cast<size_t>(pages.page_cols - col));
+    chars[pages.page_cols - 1] = ' ';
+    attrs[pages.page_cols - 1] = typing.cur_attr;
 }
 
 void insert_blank() {
-    insert_blank_at(page_row(), paint_col);
-    redraw_from(paint_col);
+    insert_blank_at(page_row(), typing.paint_col);
+    redraw_from(typing.paint_col);
 }
 
 void delete_char() {
-    delete_char_at(page_row(), paint_col);
-    redraw_from(paint_col);
+    delete_char_at(page_row(), typing.paint_col);
+    redraw_from(typing.paint_col);
 }
 
 void backspace() {
-    paint_col = static_cast<int16_t>(paint_col > 1 ? paint_col - 1 : last_col());
-    put_cell(paint_row, paint_col, ' ', cur_attr);
+    typing.paint_col = static_cast<int16_t>(typing.paint_col > 1 ? typing.paint_col - 1 : last_col());
+    put_cell(typing.paint_row, typing.paint_col, ' ', typing.cur_attr);
 }
 
-void text_leave() { leave_text = true; }
+void text_leave() { typing.leave_text = true; }
 
 void text_switch() {
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     next_screen();
-    select_w(&paintbar_handle);
+    select_w(&view.paintbar_handle);
 }
 
 namespace {
 
 void show_cursor_pos() {
-    select_w(&paint_handle);
-    show_rowcol(paint_row, paint_col);
+    select_w(&view.paint_handle);
+    show_rowcol(typing.paint_row, typing.paint_col);
 }
 
 void open_pull(menuitem* items) {
     pull_menu(items, 1, 1, 0, painter_pulls);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
 }
 
 void key_menu() {
     paint_menu(PAINT_TEXT);
     paint_status(" TEXT ");
 }
-void key_escape() { leave_text = true; }
+void key_escape() { typing.leave_text = true; }
 void key_help() { show_help(50); }
 void key_f2() {
     next_screen();
@@ -236,7 +217,7 @@ void key_color() { open_pull(color_menu); }
 void key_block() { open_pull(block_menu); }
 void key_delete() {
     open_pull(delete_menu);
-    if (prompt_display) draw_prompts();
+    if (typing.prompt_display) draw_prompts();
 }
 void key_nothing() {}
 void key_misc() { open_pull(misc_menu); }
@@ -244,7 +225,7 @@ void key_cursor() { open_pull(cursor_menu); }
 void key_undo() { open_pull(undo_menu); }
 
 void key_mouse(int k) {
-    winrec* w = find_w(&paint_handle);
+    winrec* w = find_w(&view.paint_handle);
     if (!w) return;
     int r = mouse_row - w->row0, c = mouse_col - w->col0;
     bool inside = r >= 1 && r <= w->rows && c >= 1 && c <= cols_of(w);
@@ -256,8 +237,8 @@ void key_mouse(int k) {
     if (k == M_PRESS && r == status_row()) wait_release();
     int16_t v = -1;
     if (hit_region(&v, M_RELEASE)) return;
-    paint_row = static_cast<int16_t>(std::clamp(r, 1, last_vrow()));
-    paint_col = static_cast<int16_t>(std::clamp(c, 1, last_col()));
+    typing.paint_row = static_cast<int16_t>(std::clamp(r, 1, last_vrow()));
+    typing.paint_col = static_cast<int16_t>(std::clamp(c, 1, last_col()));
 }
 
 struct text_key {
@@ -312,24 +293,24 @@ void run_key(int k) {
 }
 
 void enter_text() {
-    select_w(&paint_handle);
-    for (int r = 1; r <= view_rows(); ++r) draw_row(r, 1, page_cols);
+    select_w(&view.paint_handle);
+    for (int r = 1; r <= view_rows(); ++r) draw_row(r, 1, pages.page_cols);
     putpad_w(status_row(), STATUS_TEXT_COL, 1, 45, " Text: ");
     paint_status(" TEXT ");
     show_attr();
-    show_rowcol(paint_row, paint_col);
+    show_rowcol(typing.paint_row, typing.paint_col);
     cursor_shape(CURSOR_NORMAL);
-    if (prompt_display) draw_prompts();
+    if (typing.prompt_display) draw_prompts();
     else erase_prompts();
     hit_floor(zone_level);
 }
 
 void end_text(int16_t box_set) {
     store_page();
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     draw_prompts();
-    if (mono_toggled) {
-        mono_toggled = false;
+    if (typing.mono_toggled) {
+        typing.mono_toggled = false;
         swap_colours();
         redraw_w();
     }
@@ -340,15 +321,15 @@ void end_text(int16_t box_set) {
 
 int paint_text() {
     int16_t box_set = frame_style;
-    leave_text = false;
+    typing.leave_text = false;
     enter_text();
-    while (!leave_text) {
-        select_w(&paint_handle);
+    while (!typing.leave_text) {
+        select_w(&view.paint_handle);
         cursor_shape(CURSOR_NORMAL);
         show_cursor_pos();
         run_key(get_key());
-        select_w(&paint_handle);
-        cursor_w(paint_row, paint_col);
+        select_w(&view.paint_handle);
+        cursor_w(typing.paint_row, typing.paint_col);
         hit_floor(zone_level);
     }
     end_text(box_set);

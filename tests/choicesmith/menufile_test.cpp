@@ -126,7 +126,7 @@ TEST_F(MenuTest, OpenedAgainTheListsHoldWhatWasSaved) {
     EXPECT_EQ(next_row, 6);
     EXPECT_EQ(next_col, 12);
     // The work file holds the screen again.
-    EXPECT_EQ(sizef(work_fd), 2 * 1840);
+    EXPECT_EQ(sizef(pages.work_fd), 2 * 1840);
 }
 
 // A menu file made of these bytes, opened as File > Open opens it.
@@ -190,7 +190,7 @@ TEST_F(MenuTest, AnySizeMenusOpenAndAreRewrittenWithTheCurrentSize) {
     ASSERT_EQ(open_bytes(h + extras_bytes()), 1) << messages[0];
     EXPECT_EQ(menus("test.mnu").substr(0, 92), header_bytes("test", 0));
     // No screen file: one blank screen per counted screen.
-    EXPECT_EQ(sizef(work_fd), 2 * 1840);
+    EXPECT_EQ(sizef(pages.work_fd), 2 * 1840);
 }
 
 TEST_F(MenuTest, ValuesThatIndexTablesAreHeldInRange) {
@@ -239,7 +239,7 @@ TEST_F(MenuTest, ADamagedScreenFileGivesAMessageAndOpensNothing) {
         ASSERT_FALSE(messages.empty());
         EXPECT_NE(messages[0].find("damaged"), std::string::npos) << messages[0];
         EXPECT_EQ(menu_fd, -1);
-        EXPECT_EQ(work_fd, -1);
+        EXPECT_EQ(pages.work_fd, -1);
         EXPECT_FALSE(std::filesystem::exists("menus/120000.tmp"));
     }
 }
@@ -250,14 +250,14 @@ TEST_F(MenuTest, AWorkFileThatCannotBeFilledIsNeverLeftOpen) {
     new_menu("later");
     ASSERT_EQ(save_menu_file("later"), 1);
     ASSERT_EQ(save_screen_file("later"), 1);
-    ASSERT_EQ(work_fd, -1);
+    ASSERT_EQ(pages.work_fd, -1);
     write_bytes("menus/later.mxt", std::string("RLE\0\x20\x10", 6));
     EXPECT_EQ(ready_work_file(), 0);
-    EXPECT_EQ(work_fd, -1);
+    EXPECT_EQ(pages.work_fd, -1);
     EXPECT_FALSE(messages.empty());
     write_bytes("menus/later.mxt", packed_blank_screens(1));
     EXPECT_EQ(ready_work_file(), 1);
-    EXPECT_GE(work_fd, 0);
+    EXPECT_GE(pages.work_fd, 0);
 }
 
 TEST_F(MenuTest, TheReaderWorksOnAPathForOutsideCallers) {

@@ -39,7 +39,7 @@ TEST_P(Bars, ItemsAtTheirColumnsWithSeparators) {
     // Active while it runs: hot letters stay unhighlighted on the bar (seen from F1's help).
     record();
     keys({K_F1, K_ESC});
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     paint_menu(b.mode);
     ASSERT_EQ(help_screen.size(), 25u);
     EXPECT_EQ(help_screen[0].substr(b.labels[1].col - 1, strlen(b.labels[1].label)),
@@ -77,7 +77,7 @@ TEST_P(Bars, EveryLabelDrawnEachTimeTheBarRuns) {
         } else {
             keys({K_ESC});
         }
-        select_w(&paint_handle);
+        select_w(&view.paint_handle);
         paint_menu(b.mode);
         expect_bar_cells(b, -1, when);
         EXPECT_EQ(hot_colour, 5) << when;
@@ -112,7 +112,7 @@ TEST_P(PullDowns, OpenAtTheirColumns) {
     const pull_case& p = GetParam();
     record();
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     keys({p.fkey, K_F1, K_ESC});
     esc();
     paint_text();
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PainterTest, PullDownHotLettersInColourFive) {
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     keys({K_F9, K_F1, K_ESC});
     esc();
     help_fn = [](int16_t) {
@@ -176,13 +176,13 @@ TEST_F(PainterTest, PullDownHotLettersInColourFive) {
 TEST_F(PainterTest, WrapToggleRelabelsItsItem) {
     record();
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     keys({K_F8});
     chr('W');
     keys({K_F8, K_F1, K_ESC});
     esc();
     paint_text();
-    EXPECT_FALSE(wrap_on);
+    EXPECT_FALSE(typing.wrap_on);
     ASSERT_EQ(helps.size(), 1u);
     EXPECT_EQ(help_screen[8].substr(57, 22), "toggle Wrap ON        ");
     toggle_wrap();
@@ -220,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PainterTest, StatusLineColumns) {
-    cur_attr = UNDERLINED;
-    row_offset = 1;
+    typing.cur_attr = UNDERLINED;
+    view.row_offset = 1;
     show_attr();
     show_rowcol(5, 12);
     frame_style = 1;
