@@ -14,6 +14,8 @@ namespace korva {
 
 namespace {
 
+constexpr int HELP_ATTRS = 196;
+
 constexpr int ATTR_COUNT = 15;
 
 optinfo attr_opts[ATTR_COUNT + 1] = {
@@ -35,7 +37,7 @@ void choose_attr() {
     hbar_w(3, 1, 5, 20);
     for (int i = 0; i < ATTR_COUNT; ++i) puts_w(4 + i, 16, static_cast<uint8_t>(i + 1), "XYZ");
     frame_style = box_set;
-    int n = get_choice(attr_opts, (typing.cur_attr & ATTR_CODE) - 1, 196);
+    int n = get_choice(attr_opts, (typing.cur_attr & ATTR_CODE) - 1, HELP_ATTRS);
     if (n >= 0) typing.cur_attr = static_cast<uint8_t>(n + 1);
     delete_w();
     refresh_w();

@@ -29,6 +29,10 @@ void reset_blocks() { blocks = block_state{}; }
 
 namespace {
 
+constexpr int HELP_MARK = 175;
+constexpr int HELP_PLACE = 174;
+constexpr int HELP_FILL_CHAR = 197;
+
 struct area {
     int top, left, height, width;
     int bottom() const { return top + height - 1; }
@@ -129,7 +133,7 @@ void mark_attr(mark_run& m) {
     select_w(&view.paint_handle);
     m.highlight = typing.cur_attr;
 }
-void mark_help(mark_run&) { show_help(175); }
+void mark_help(mark_run&) { show_help(HELP_MARK); }
 
 // A press moves the corner to the pointer; the release that ends it accepts, the other
 // button cancels.
@@ -216,7 +220,7 @@ void place_show(place_run& p) {
 
 void place_accept(place_run& p) { p.result = 1; }
 void place_cancel(place_run& p) { p.result = -1; }
-void place_help(place_run&) { show_help(174); }
+void place_help(place_run&) { show_help(HELP_PLACE); }
 void place_up(place_run&) { cur_up(); }
 void place_left(place_run&) { cur_left(); }
 void place_home(place_run&) { cur_home(); }
@@ -352,7 +356,7 @@ int ask_fill_char() {
     f.col = 16;
     f.value = value;
     f.mask = "x";
-    f.help = 197;
+    f.help = HELP_FILL_CHAR;
     f.maxlen = 1;
     int k = get_field(&f, K_F8, 0);
     delete_w();

@@ -23,6 +23,11 @@ namespace korva {
 
 namespace {
 
+constexpr int HELP_ELASTIC = 190;
+constexpr int HELP_DRAG_BOX = 155;
+constexpr int HELP_BOX_SETS = 142;
+constexpr int HELP_BOX_ATTRS = 151;
+
 constexpr int SETS = FRAME_STYLES;
 constexpr int PARTS = FRAME_PARTS;
 constexpr int SOLID_SET = 4, ASCII_SET = 5, BLANK_SET = 6;
@@ -280,24 +285,6 @@ void draw_box(int row1, int col1, int row2, int col2) {
     }
 }
 
-int move_as_text(int k) {
-    struct cursor_move {
-        int key;
-        void (*move)();
-    };
-    static constexpr cursor_move moves[] = {
-        {K_TAB, cur_tab},   {K_UP, cur_up},     {K_DOWN, cur_down}, {K_LEFT, cur_left},
-        {K_RIGHT, cur_right}, {K_HOME, cur_home}, {K_END, cur_end},   {K_PGUP, page_up},
-        {K_PGDN, page_down},
-    };
-    for (const cursor_move& m : moves)
-        if (m.key == k) {
-            m.move();
-            return 1;
-        }
-    return 0;
-}
-
 // ---- Box set chooser and box attributes ----
 
 namespace {
@@ -332,7 +319,7 @@ void select_boxset() {
     for (int s = 0; s < SETS; ++s)
         for (int i = 0; i < 4; ++i)
             put_w(4 + s, 14 + i, 1 | A_FRAME, box_index(s, sample[i]));
-    int n = get_choice(boxset_opts, cur_set(), 142);
+    int n = get_choice(boxset_opts, cur_set(), HELP_BOX_SETS);
     if (n >= 0) frame_style = static_cast<int16_t>(n);
     delete_w();
     refresh_w();
@@ -341,7 +328,7 @@ void select_boxset() {
 
 void box_attrs() {
     open_dialog(5, 10, 6, 28, "Box Attributes");
-    int n = get_choice(boxattr_opts, typing.boxattr_last, 151);
+    int n = get_choice(boxattr_opts, typing.boxattr_last, HELP_BOX_ATTRS);
     if (n >= 0) typing.boxattr_last = static_cast<int16_t>(n);
     delete_w();
     refresh_w();
@@ -441,7 +428,7 @@ void elastic_cursor(elastic_run&) {
     pull_menu(cursor_menu, 1, 1, 0, painter_pulls);
     select_w(&view.paint_handle);
 }
-void elastic_help(elastic_run&) { show_help(190); }
+void elastic_help(elastic_run&) { show_help(HELP_ELASTIC); }
 
 void elastic_mouse(elastic_run&) { cursor_to_pointer(); }
 
@@ -561,7 +548,7 @@ void drag_sets(drag_run&) {
     select_boxset();
     select_w(&view.paint_handle);
 }
-void drag_help(drag_run&) { show_help(155); }
+void drag_help(drag_run&) { show_help(HELP_DRAG_BOX); }
 void drag_end(drag_run& d) { d.done = true; }
 void drag_cancel(drag_run& d) {
     undo_last();

@@ -51,9 +51,6 @@ void drag_box();
 void select_boxset();
 void box_attrs();
 
-// A cursor key as TEXT mode moves it (Tab, arrows, Home, End, PgUp, PgDn): 1 when k is one.
-int move_as_text(int k);
-
 // Page row of the painter's cursor, and a page cell written and drawn where the view shows it.
 int cursor_page_row();
 void set_page_cell(int row, int col, uint8_t ch, uint8_t attr);

@@ -34,6 +34,8 @@ void reset_session() {
 
 namespace {
 
+constexpr int HELP_SEND_SCREEN = 14;
+
 constexpr size_t NO_REC = static_cast<size_t>(-1);
 
 
@@ -196,7 +198,7 @@ void move_window() {
     frame_w(0, 5);
     printc_w(1, 1, 5, 20, " Select Screen ");
     static optinfo opts[] = {{2, 2, "Next              "}, {3, 2, "Previous          "}, {1, 2, nullptr}};
-    int n = get_choice(opts, 0, 14);
+    int n = get_choice(opts, 0, HELP_SEND_SCREEN);
     delete_w();
     select_w(&view.paint_handle);
     if (n < 0 || session.cur_rec >= design_list.recs.size()) return;
@@ -333,6 +335,13 @@ void check_screens() {
 
 enum class next_step { find, keep, done };
 
+// One command of ELEMENTS mode and what the loop does next: find the current screen's first
+// record, keep the current one, or end Design.
+struct elements_run {
+    int16_t key;
+    next_step step = next_step::find;
+};
+
 next_step run_command(int k);
 
 next_step after_pending() {
@@ -349,91 +358,90 @@ void arrow(int drow, int dcol) {
     moved_redraw();
 }
 
-next_step key_menu(int) {
+void key_menu(elements_run& e) {
     paint_menu(PAINT_ELEMENTS);
     paint_status(" ELEMENTS ");
     redraw_current(true);
-    return after_pending();
+    e.step = after_pending();
 }
-next_step key_help(int) {
+void key_help(elements_run& e) {
     paint_help();
     select_w(&view.paint_handle);
-    return next_step::keep;
+    e.step = next_step::keep;
 }
-next_step key_mouse(int k) {
-    elements_mouse(k);
-    return next_step::keep;
+void key_mouse(elements_run& e) {
+    elements_mouse(e.key);
+    e.step = next_step::keep;
 }
-next_step key_previous(int) {
+void key_previous(elements_run& e) {
     previous_screen();
-    return next_step::find;
+    e.step = next_step::find;
 }
-next_step key_next(int) {
+void key_next(elements_run& e) {
     for (int i = 0; i < session.repeat_count; ++i) next_screen();
-    return next_step::find;
+    e.step = next_step::find;
 }
-next_step key_text(int) {
+void key_text(elements_run& e) {
     text_mode();
-    return after_pending();
+    e.step = after_pending();
 }
-next_step key_color(int) {
+void key_color(elements_run& e) {
     color_record();
-    return next_step::keep;
+    e.step = next_step::keep;
 }
-next_step key_order(int) {
+void key_order(elements_run& e) {
     pull_menu(order_menu, 1, 1, 0, painter_pulls);
     select_w(&view.paint_handle);
-    return next_step::find;
+    e.step = next_step::find;
 }
-next_step key_move(int) {
+void key_move(elements_run& e) {
     move_window();
-    return next_step::keep;
+    e.step = next_step::keep;
 }
-next_step key_popup(int) {
+void key_popup(elements_run& e) {
     if (paint_host.popup) paint_host.popup();
     select_w(&view.paint_handle);
     redraw_current(true);
-    return next_step::keep;
+    e.step = next_step::keep;
 }
-next_step key_arrow(int k) {
-    arrow(k == K_UP ? -1 : k == K_DOWN ? 1 : 0, k == K_LEFT ? -1 : k == K_RIGHT ? 1 : 0);
-    return next_step::keep;
+template <int drow, int dcol>
+void key_arrow(elements_run& e) {
+    arrow(drow, dcol);
+    e.step = next_step::keep;
 }
-next_step key_walk(int k) {
-    next_record(k == K_ENTER ? 1 : -1);
-    return next_step::keep;
+template <int dir>
+void key_walk(elements_run& e) {
+    next_record(dir);
+    e.step = next_step::keep;
 }
-next_step key_alt_f(int) {
+void key_alt_f(elements_run& e) {
     push_key(K_F4);
     push_key('F');
-    return next_step::keep;
+    e.step = next_step::keep;
 }
-next_step key_end(int) {
+void key_end(elements_run& e) {
     hit_floor(0);
     cursor_shape(CURSOR_HIDDEN);
-    return next_step::done;
+    e.step = next_step::done;
 }
 
-struct elements_key {
-    int key;
-    next_step (*run)(int key);
+constexpr key_row<elements_run> elements_keys[] = {
+    {'/', key_menu},        {'?', key_help},              {K_F1, key_help},
+    {M_PRESS, key_mouse},   {M_RELEASE, key_mouse},       {K_PGUP, key_previous},
+    {K_PGDN, key_next},     {K_F2, key_next},             {K_F3, key_text},
+    {K_F4, key_color},      {K_F6, key_order},            {K_F7, key_move},
+    {K_F10, key_popup},     {K_UP, key_arrow<-1, 0>},     {K_DOWN, key_arrow<1, 0>},
+    {K_LEFT, key_arrow<0, -1>}, {K_RIGHT, key_arrow<0, 1>}, {K_ENTER, key_walk<1>},
+    {K_TAB, key_walk<-1>},  {K_ALTF, key_alt_f},          {K_ESC, key_end},
 };
 
-const elements_key elements_keys[] = {
-    {'/', key_menu},        {'?', key_help},       {K_F1, key_help},      {M_PRESS, key_mouse},
-    {M_RELEASE, key_mouse}, {K_PGUP, key_previous}, {K_PGDN, key_next},   {K_F2, key_next},
-    {K_F3, key_text},       {K_F4, key_color},     {K_F6, key_order},     {K_F7, key_move},
-    {K_F10, key_popup},     {K_UP, key_arrow},     {K_DOWN, key_arrow},   {K_LEFT, key_arrow},
-    {K_RIGHT, key_arrow},   {K_ENTER, key_walk},   {K_TAB, key_walk},     {K_ALTF, key_alt_f},
-    {K_ESC, key_end},
-};
+// A count keeps the picked record, so that it applies to that one.
+void key_other(elements_run& e) { e.step = e.key >= '1' && e.key <= '9' ? next_step::keep : next_step::find; }
 
 next_step run_command(int k) {
-    for (const elements_key& e : elements_keys)
-        if (e.key == k) return e.run(k);
-    // A count keeps the picked record, so that it applies to that one.
-    if (k >= '1' && k <= '9') return next_step::keep;
-    return next_step::find;
+    elements_run e{static_cast<int16_t>(k)};
+    act_on_key(elements_keys, e, key_other);
+    return e.step;
 }
 
 }  // namespace

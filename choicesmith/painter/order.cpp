@@ -50,6 +50,8 @@ void renumber_items(const std::vector<order_item>& items, int screens) {
 
 namespace {
 
+constexpr int HELP_ORDER_NUMBER = 53;
+
 int design_screens() {
     int screens = design_list.num_screens;
     for (const design_rec& r : design_list.recs) screens = std::max<int>(screens, r.screen);
@@ -109,7 +111,7 @@ int edit_number(design_rec& r) {
     f.col = static_cast<int16_t>(number_col(r));
     f.value = value;
     f.mask = "ZZ9";
-    f.help = 53;
+    f.help = HELP_ORDER_NUMBER;
     f.maxlen = 3;
     f.kind = FK_NUMERIC;
     int k = get_field(&f, K_ESC, K_TAB, K_UP, K_DOWN, 0);

@@ -26,10 +26,13 @@
 
 namespace korva {
 
+constexpr int HELP_TEXT_BAR = 140;
+constexpr int HELP_ELEMENTS = 30;
+
 namespace {
 
 void text_help() {
-    show_help(140);
+    show_help(HELP_TEXT_BAR);
     select_w(&view.paintbar_handle);
 }
 
@@ -244,7 +247,7 @@ void paint_menu(int mode) {
 }
 
 void paint_help() {
-    show_help(30);
+    show_help(HELP_ELEMENTS);
     if (view.paintbar_open) select_w(&view.paintbar_handle);
 }
 

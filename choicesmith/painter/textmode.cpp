@@ -126,6 +126,35 @@ void page_down() { screen_bottom(); }
 void page_left() { line_start(); }
 void page_right() { line_end(); }
 
+namespace {
+
+struct cursor_run {
+    int16_t key;
+    bool moved = false;
+};
+
+template <void (*move)()>
+void cursor_move(cursor_run& r) {
+    move();
+    r.moved = true;
+}
+
+// The cursor keys, the arrows first: every tool that moves the cursor as TEXT mode does walks
+// this table.
+constexpr key_row<cursor_run> cursor_keys[] = {
+    {K_UP, cursor_move<cur_up>},     {K_DOWN, cursor_move<cur_down>}, {K_LEFT, cursor_move<cur_left>},
+    {K_RIGHT, cursor_move<cur_right>}, {K_TAB, cursor_move<cur_tab>},   {K_HOME, cursor_move<cur_home>},
+    {K_END, cursor_move<cur_end>},   {K_PGUP, cursor_move<page_up>},  {K_PGDN, cursor_move<page_down>},
+};
+
+}  // namespace
+
+int move_as_text(int k) {
+    cursor_run r{static_cast<int16_t>(k)};
+    act_on_key(cursor_keys, r);
+    return r.moved;
+}
+
 uint8_t line_box_index(int ch) {
     if (ch < 179 || ch > 218) return 0;
     for (int i = 1; i < FRAME_ENTRIES; ++i)
@@ -199,32 +228,44 @@ void open_pull(menuitem* items) {
     select_w(&view.paint_handle);
 }
 
-void key_menu() {
+constexpr int HELP_TEXT_MODE = 50;
+
+// One key of TEXT mode.
+struct text_run {
+    int16_t key;
+};
+
+void key_menu(text_run&) {
     paint_menu(PAINT_TEXT);
     paint_status(" TEXT ");
 }
-void key_escape() { typing.leave_text = true; }
-void key_help() { show_help(50); }
-void key_f2() {
+void key_escape(text_run&) { typing.leave_text = true; }
+void key_help(text_run&) { show_help(HELP_TEXT_MODE); }
+void key_f2(text_run&) {
     next_screen();
     take_undo();
 }
-void key_box() {
+void key_box(text_run&) {
     open_pull(box_menu);
     paint_status(" TEXT ");
 }
-void key_color() { open_pull(color_menu); }
-void key_block() { open_pull(block_menu); }
-void key_delete() {
+void key_delete(text_run&) {
     open_pull(delete_menu);
     if (typing.prompt_display) draw_prompts();
 }
-void key_nothing() {}
-void key_misc() { open_pull(misc_menu); }
-void key_cursor() { open_pull(cursor_menu); }
-void key_undo() { open_pull(undo_menu); }
+template <menuitem* items>
+void key_pull(text_run&) { open_pull(items); }
+template <void (*edit)()>
+void key_edit(text_run&) { edit(); }
 
-void key_mouse(int k) {
+// An Alt or Ctrl shortcut: the pull-down's function key and the item's hot letter, queued.
+template <int fkey, char letter>
+void shortcut(text_run&) {
+    push_key(fkey);
+    push_key(letter);
+}
+
+void key_mouse(text_run& t) {
     winrec* w = find_w(&view.paint_handle);
     if (!w) return;
     int r = mouse_row - w->row0, c = mouse_col - w->col0;
@@ -234,62 +275,57 @@ void key_mouse(int k) {
         push_key('/');
         return;
     }
-    if (k == M_PRESS && r == status_row()) wait_release();
+    if (t.key == M_PRESS && r == status_row()) wait_release();
     int16_t v = -1;
     if (hit_region(&v, M_RELEASE)) return;
     typing.paint_row = static_cast<int16_t>(std::clamp(r, 1, last_vrow()));
     typing.paint_col = static_cast<int16_t>(std::clamp(c, 1, last_col()));
 }
 
-struct text_key {
-    int key;
-    void (*run)();
+// The cursor keys are move_as_text's; any other key is typed.
+constexpr key_row<text_run> text_keys[] = {
+    {'/', key_menu},
+    {M_MENU, key_menu},
+    {M_PRESS, key_mouse},
+    {M_RELEASE, key_mouse},
+    {K_ESC, key_escape},
+    {K_ENTER, key_edit<cur_enter>},
+    {K_BS, key_edit<backspace>},
+    {K_INS, key_edit<insert_blank>},
+    {K_DEL, key_edit<delete_char>},
+    {K_F1, key_help},
+    {K_F2, key_f2},
+    {K_F3, key_box},
+    {K_F4, key_pull<color_menu>},
+    {K_F5, key_pull<block_menu>},
+    {K_F6, key_delete},
+    {K_F7, [](text_run&) {}},
+    {K_F8, key_pull<misc_menu>},
+    {K_F9, key_pull<cursor_menu>},
+    {K_F10, key_pull<undo_menu>},
+    {K_ALTA, shortcut<K_F4, 'A'>},  {K_CTLA, shortcut<K_F4, 'A'>},
+    {K_ALTB, shortcut<K_F3, 'S'>},  {K_CTLB, shortcut<K_F3, 'S'>},
+    {K_ALTC, shortcut<K_F5, 'C'>},  {K_CTLC, shortcut<K_F5, 'C'>},
+    {K_ALTD, shortcut<K_F6, 'D'>},  {K_CTLD, shortcut<K_F6, 'D'>},
+    {K_ALTE, shortcut<K_F3, 'E'>},  {K_CTLE, shortcut<K_F3, 'E'>},
+    {K_ALTG, shortcut<K_F3, 'D'>},  {K_CTLG, shortcut<K_F3, 'D'>},
+    {K_ALTH, shortcut<K_F4, 'S'>},
+    {K_ALTI, shortcut<K_F6, 'I'>},  {K_CTLN, shortcut<K_F6, 'I'>},
+    {K_ALTL, shortcut<K_F6, 'L'>},  {K_CTLL, shortcut<K_F6, 'L'>},
+    {K_ALTM, shortcut<K_F5, 'M'>},  {K_CTLK, shortcut<K_F5, 'M'>},
+    {K_ALTP, shortcut<K_F4, 'P'>},  {K_CTLP, shortcut<K_F4, 'P'>},
+    {K_ALTR, shortcut<K_F8, 'R'>},  {K_CTLR, shortcut<K_F8, 'R'>},
+    {K_ALTU, shortcut<K_F10, 'U'>}, {K_CTLU, shortcut<K_F10, 'U'>},
+    {K_ALTX, shortcut<K_F8, 'E'>},  {K_CTLX, shortcut<K_F8, 'E'>},
 };
 
-const text_key text_keys[] = {
-    {'/', key_menu},        {M_MENU, key_menu},       {K_ESC, key_escape},
-    {K_ENTER, cur_enter},   {K_TAB, cur_tab},         {K_BS, backspace},
-    {K_LEFT, cur_left},     {K_RIGHT, cur_right},     {K_UP, cur_up},
-    {K_DOWN, cur_down},     {K_INS, insert_blank},    {K_DEL, delete_char},
-    {K_HOME, cur_home},     {K_END, cur_end},         {K_PGUP, page_up},
-    {K_PGDN, page_down},    {K_F1, key_help},         {K_F2, key_f2},
-    {K_F3, key_box},        {K_F4, key_color},        {K_F5, key_block},
-    {K_F6, key_delete},     {K_F7, key_nothing},      {K_F8, key_misc},
-    {K_F9, key_cursor},     {K_F10, key_undo},
-};
-
-// Alt and Ctrl shortcuts: the pull-down's function key and the item's hot letter, queued.
-struct shortcut {
-    int alt, ctl;
-    int fkey;
-    char letter;
-};
-
-const shortcut shortcuts[] = {
-    {K_ALTA, K_CTLA, K_F4, 'A'},  {K_ALTB, K_CTLB, K_F3, 'S'}, {K_ALTC, K_CTLC, K_F5, 'C'},
-    {K_ALTD, K_CTLD, K_F6, 'D'},  {K_ALTE, K_CTLE, K_F3, 'E'}, {K_ALTG, K_CTLG, K_F3, 'D'},
-    {K_ALTH, 0, K_F4, 'S'},       {K_ALTI, K_CTLN, K_F6, 'I'}, {K_ALTL, K_CTLL, K_F6, 'L'},
-    {K_ALTM, K_CTLK, K_F5, 'M'},  {K_ALTP, K_CTLP, K_F4, 'P'}, {K_ALTR, K_CTLR, K_F8, 'R'},
-    {K_ALTU, K_CTLU, K_F10, 'U'}, {K_ALTX, K_CTLX, K_F8, 'E'},
-};
+void move_or_type(text_run& t) {
+    if (!move_as_text(t.key)) type_key(t.key);
+}
 
 void run_key(int k) {
-    if (k == M_PRESS || k == M_RELEASE) {
-        key_mouse(k);
-        return;
-    }
-    for (const text_key& t : text_keys)
-        if (t.key == k) {
-            t.run();
-            return;
-        }
-    for (const shortcut& s : shortcuts)
-        if (s.alt == k || (s.ctl != 0 && s.ctl == k)) {
-            push_key(s.fkey);
-            push_key(s.letter);
-            return;
-        }
-    type_key(k);
+    text_run t{static_cast<int16_t>(k)};
+    act_on_key(text_keys, t, move_or_type);
 }
 
 void enter_text() {

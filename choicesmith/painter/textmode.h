@@ -56,6 +56,10 @@ void page_down();
 void page_left();
 void page_right();
 
+// A cursor key as TEXT mode moves it (Tab, the arrows, Home, End, PgUp, PgDn): 1 when k is
+// one. The marking, placing and drawing tools move the cursor through it too.
+int move_as_text(int k);
+
 // Typing and the editing keys; none takes an undo snapshot.
 void type_key(int k);
 void insert_blank();
