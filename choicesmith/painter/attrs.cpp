@@ -1,6 +1,7 @@
 // Attribute commands: see attrs.h.
 #include "choicesmith/painter/attrs.h"
 
+#include "choicesmith/painter/boxdialog.h"
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/painter/paintbar.h"
 #include "choicesmith/painter/textmode.h"
@@ -29,14 +30,8 @@ optinfo attr_opts[ATTR_COUNT + 1] = {
 
 void choose_attr() {
     int16_t old_cursor = cursor_shape(CURSOR_HIDDEN);
-    int16_t box_set = frame_style;
-    frame_style = 0;
-    creat_w(2, 23, 19, 20);
-    frame_w(0, 5);
-    printc_w(2, 1, 2, 20, "Attributes");
-    hbar_w(3, 1, 5, 20);
+    open_dialog(2, 23, 19, 20, "Attributes");
     for (int i = 0; i < ATTR_COUNT; ++i) puts_w(4 + i, 16, static_cast<uint8_t>(i + 1), "XYZ");
-    frame_style = box_set;
     int n = get_choice(attr_opts, (typing.cur_attr & ATTR_CODE) - 1, HELP_ATTRS);
     if (n >= 0) typing.cur_attr = static_cast<uint8_t>(n + 1);
     delete_w();

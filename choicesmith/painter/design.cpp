@@ -40,14 +40,13 @@ constexpr size_t NO_REC = static_cast<size_t>(-1);
 
 
 // Screen rows and columns of a page cell: the painter window starts at screen row 2.
-int screen_row(int row) { return row - view.row_offset + 1; }
+int screen_row(int row) { return to_view_row(row) + 1; }
 int screen_col(int col) { return col - view.col_offset; }
 
 std::string tag_of(const design_rec& r) { return r.program + r.text; }
 
 bool visible(const design_rec& r) {
-    int v = r.row - view.row_offset;
-    return on_screen(r) && v >= 1 && v <= view_rows();
+    return on_screen(r) && view_row_of(r.row) != 0;
 }
 
 void add_record_region(const design_rec& r) {
@@ -88,8 +87,8 @@ void change_screen(int index) {
 void erase_old(const design_rec& old, size_t self) {
     paintwin_scope w;
     if (!w) return;
-    int vrow = old.row - view.row_offset;
-    if (vrow < 1 || vrow > view_rows()) return;
+    int vrow = view_row_of(old.row);
+    if (!vrow) return;
     draw_row(vrow, 1, old.col + rec_width(old) - view.col_offset);
     for (size_t i = 0; i < design_list.recs.size(); ++i)
         if (i != self && on_screen(design_list.recs[i]) && design_list.recs[i].row == old.row)
@@ -130,7 +129,7 @@ bool step_record(design_rec& r, int drow, int dcol) {
         std::string tag = tag_of(r);
         int old_row = screen_row(r.row), old_col = screen_col(r.col);
         ++r.row;
-        if (r.row - view.row_offset > view_rows()) {
+        if (to_view_row(r.row) > view_rows()) {
             view.row_offset = static_cast<int16_t>(std::min(pages.page_rows - view_rows(), view.row_offset + 1));
             draw_page();
             build_regions();
@@ -452,7 +451,7 @@ void show_record(const design_rec& r) {
     printpad_w(status_row(), 11, 1, 42, "%s:", r.program.c_str());
     const int col = static_cast<int>(r.program.size()) + 13;
     if (col < 53) putn_w(status_row(), col, r.attr & ATTR_CODE, 53 - col, r.text.c_str());
-    show_rowcol(r.row - view.row_offset, r.col - view.col_offset);
+    show_rowcol(to_view_row(r.row), r.col - view.col_offset);
 }
 
 int work_screens() {
@@ -543,8 +542,7 @@ void paint_design() {
         }
         session.in_elements = false;
     }
-    if (select_w(&view.paint_handle)) delete_w();
-    view.paint_handle = 0;
+    remove_w(&view.paint_handle);
     hide_paintbar();
 }
 

@@ -19,13 +19,13 @@ int repeat = 0;
 
 constexpr int HELP_MOVE = 40;
 
-// The page scrolled by one row, with the painter window and then the pop-up raised again.
+// The page scrolled by one row, with the painter window and then the pop-up raised again by
+// its handle (a write can replace the record the pop-up had).
 void scroll_page(int offset) {
-    winrec* popup = cur_w;
+    uint16_t* popup = cur_w ? cur_w->handle : nullptr;
     view.row_offset = static_cast<int16_t>(offset);
     if (raise_w(&view.paint_handle)) draw_page();
-    if (popup && popup->handle) raise_w(popup->handle);
-    else cur_w = popup;
+    raise_w(popup);
 }
 
 void clamp_move(int* drow, int* dcol) {

@@ -93,8 +93,7 @@ void show_numbers() {
     if (!w) return;
     for (size_t i : screen_prompts()) {
         const design_rec& r = design_list.recs[i];
-        int v = r.row - view.row_offset;
-        if (v >= 1 && v <= view_rows()) print_w(v, number_col(r), 5, "%-3d", r.order);
+        if (int v = view_row_of(r.row)) print_w(v, number_col(r), 5, "%-3d", r.order);
     }
 }
 
@@ -107,7 +106,7 @@ int edit_number(design_rec& r) {
     // entry (or 0) keeps it.
     char value[8] = "";
     inpfld f;
-    f.row = static_cast<int16_t>(r.row - view.row_offset);
+    f.row = static_cast<int16_t>(to_view_row(r.row));
     f.col = static_cast<int16_t>(number_col(r));
     f.value = value;
     f.mask = "ZZ9";

@@ -22,8 +22,8 @@ bool numbered(const design_rec& r) { return design_list.numbered_menu && r.kind 
 
 // Text at a page cell, drawn over the view where it shows; returns whether anything showed.
 void draw_text(int row, int col, uint8_t colour, const std::string& text) {
-    int vrow = row - view.row_offset;
-    if (vrow < 1 || vrow > view_rows()) return;
+    int vrow = view_row_of(row);
+    if (!vrow) return;
     bool first = true;
     for (size_t i = 0; i < text.size(); ++i) {
         int vcol = col + static_cast<int>(i) - view.col_offset;
@@ -38,8 +38,8 @@ void draw_text(int row, int col, uint8_t colour, const std::string& text) {
 }
 
 void erase_text(int row, int col, int width) {
-    int vrow = row - view.row_offset;
-    if (vrow < 1 || vrow > view_rows()) return;
+    int vrow = view_row_of(row);
+    if (!vrow) return;
     int first = col - view.col_offset;
     int count = width;
     if (first < 1) {
@@ -112,7 +112,7 @@ void swap_prmpos() {
 }
 
 void block_prompts(int top, int left, int drow, int dcol, int height, int width, int mode) {
-    int prow = drow + view.row_offset, pcol = dcol + view.col_offset;
+    int prow = page_row_of(drow), pcol = dcol + view.col_offset;
     int bottom = top + height - 1, right = left + width - 1;
     for (design_rec& r : design_list.recs) {
         if (!on_screen(r)) continue;

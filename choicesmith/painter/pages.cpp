@@ -1,6 +1,7 @@
 // Screen pages and painter memory: see pages.h.
 #include "choicesmith/painter/pages.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "choicesmith/painter/host.h"
@@ -185,7 +186,7 @@ void draw_page() {
 
 void draw_row(int row, int first, int count) {
     if (!pages.cur_page || row < 1 || row > view_rows()) return;
-    int prow = row + view.row_offset;
+    int prow = page_row_of(row);
     if (prow > pages.page_rows) return;
     int last = first + count - 1;
     if (last > pages.page_cols) last = pages.page_cols;
@@ -216,7 +217,7 @@ int put_page_cell(int row, int col, uint8_t ch, uint8_t attr) {
 }
 
 int put_cell(int vrow, int vcol, uint8_t ch, uint8_t attr) {
-    if (!put_page_cell(vrow + view.row_offset, vcol + view.col_offset, ch, attr)) return 0;
+    if (!put_page_cell(page_row_of(vrow), vcol + view.col_offset, ch, attr)) return 0;
     if (paintwin_scope w; w) put_view(vrow, vcol, ch, attr);
     return 1;
 }
@@ -227,6 +228,24 @@ page_cell get_page_cell(int row, int col) {
     return {chars_of(pages.cur_page)[i], attrs_of(pages.cur_page)[i]};
 }
 
-page_cell get_cell(int vrow, int vcol) { return get_page_cell(vrow + view.row_offset, vcol + view.col_offset); }
+void set_page_cell(int row, int col, uint8_t ch, uint8_t attr) {
+    if (put_page_cell(row, col, ch, attr)) draw_page_cell(row, col);
+}
+
+void draw_page_cell(int row, int col) {
+    if (int v = view_row_of(row)) draw_row(v, col, 1);
+}
+
+void show_page_rows(int top, int bottom) {
+    int off = view.row_offset;
+    if (bottom - off > view_rows()) off = bottom - view_rows();
+    if (top - off < 1) off = top - 1;
+    off = std::clamp(off, 0, pages.page_rows - view_rows());
+    if (off == view.row_offset) return;
+    view.row_offset = static_cast<int16_t>(off);
+    draw_page();
+}
+
+page_cell get_cell(int vrow, int vcol) { return get_page_cell(page_row_of(vrow), vcol + view.col_offset); }
 
 }  // namespace korva

@@ -66,6 +66,20 @@ extern page_view view;
 // The view as Design starts: the first screen from its top, no painter windows.
 void reset_view();
 
+// Page rows and view rows: the view row of page row `row` (to_view_row, wherever it falls;
+// view_row_of, 0 when the view does not show it) and the page row of view row `vrow`.
+inline int to_view_row(int row) { return row - view.row_offset; }
+inline int view_row_of(int row) {
+    int v = to_view_row(row);
+    return v >= 1 && v <= pages.page_rows - 1 ? v : 0;
+}
+inline int page_row_of(int vrow) { return vrow + view.row_offset; }
+
+// Whether page cell (row, col) lies on the page.
+inline bool in_page(int row, int col) {
+    return row >= 1 && row <= pages.page_rows && col >= 1 && col <= pages.page_cols;
+}
+
 constexpr int STATUS_SCREEN_COL = 57;
 
 // Makes the painter window current for a while (when it exists) and puts the caller's window
@@ -132,6 +146,12 @@ int put_cell(int vrow, int vcol, uint8_t ch, uint8_t attr);
 int put_page_cell(int row, int col, uint8_t ch, uint8_t attr);
 page_cell get_cell(int vrow, int vcol);
 page_cell get_page_cell(int row, int col);
+
+// A page cell written and drawn where the view shows it, and drawn again from the page.
+void set_page_cell(int row, int col, uint8_t ch, uint8_t attr);
+void draw_page_cell(int row, int col);
+// The view scrolled so that page rows top to bottom show (as far as the view allows).
+void show_page_rows(int top, int bottom);
 
 // A byte copy of one block into another (both planes and the spare byte).
 void copy_page(uint8_t* to, const uint8_t* from);

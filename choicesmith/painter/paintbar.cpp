@@ -9,7 +9,9 @@
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/painter/attrs.h"
 #include "choicesmith/painter/blocks.h"
-#include "choicesmith/painter/boxes.h"
+#include "choicesmith/painter/boxdialog.h"
+#include "choicesmith/painter/boxdrag.h"
+#include "choicesmith/painter/elastic.h"
 #include "choicesmith/painter/drag.h"
 #include "choicesmith/painter/extchar.h"
 #include "choicesmith/painter/rowcol.h"
@@ -223,8 +225,7 @@ void show_paintbar(int mode) {
 }
 
 void hide_paintbar() {
-    if (select_w(&view.paintbar_handle)) delete_w();
-    view.paintbar_handle = 0;
+    remove_w(&view.paintbar_handle);
     view.paintbar_open = false;
 }
 
@@ -266,7 +267,7 @@ void paint_status(const char* mode) {
 void show_rowcol(int row, int col) {
     paintwin_scope w;
     if (!w) return;
-    print_w(status_row(), STATUS_ROW_COL, 1, "%-3d", row + view.row_offset);
+    print_w(status_row(), STATUS_ROW_COL, 1, "%-3d", page_row_of(row));
     print_w(status_row(), STATUS_COL_COL, 1, "%-3d", col + view.col_offset);
     cursor_w(row, col);
 }

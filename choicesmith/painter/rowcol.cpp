@@ -12,8 +12,6 @@ namespace korva {
 
 namespace {
 
-int cursor_page_row() { return typing.paint_row + view.row_offset; }
-
 void blank_rows(int first, int last) {
     for (int r = first; r <= last; ++r) {
         std::memset(chars_of(pages.cur_page) + page_index(r, 1), ' ', static_cast<size_t>(pages.page_cols));

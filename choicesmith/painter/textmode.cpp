@@ -37,8 +37,6 @@ void set_row_offset(int off) {
     draw_page();
 }
 
-int page_row() { return typing.paint_row + view.row_offset; }
-
 // Columns of the cursor's page row from col to the end, redrawn.
 void redraw_from(int col) { draw_row(typing.paint_row, col, pages.page_cols - col + 1); }
 
@@ -53,7 +51,7 @@ void cur_up() {
 }
 
 void cur_down() {
-    if (page_row() >= pages.page_rows) return;
+    if (cursor_page_row() >= pages.page_rows) return;
     if (typing.paint_row < last_vrow()) {
         ++typing.paint_row;
         return;
@@ -100,7 +98,7 @@ void cur_home() {
 void cur_end() {
     int last = 0;
     for (int c = pages.page_cols; c >= 1; --c)
-        if (get_page_cell(page_row(), c).ch != ' ') {
+        if (get_page_cell(cursor_page_row(), c).ch != ' ') {
             last = c;
             break;
         }
@@ -155,6 +153,41 @@ int move_as_text(int k) {
     return r.moved;
 }
 
+int cursor_page_row() { return page_row_of(typing.paint_row); }
+
+bool pointer_cell(int* row, int* col) {
+    winrec* w = find_w(&view.paint_handle);
+    if (!w) return false;
+    *row = std::clamp(mouse_row - w->row0, 1, view_rows());
+    *col = std::clamp(mouse_col - w->col0, 1, static_cast<int>(pages.page_cols));
+    return true;
+}
+
+void pointer_to_cursor() {
+    if (winrec* w = find_w(&view.paint_handle)) set_mouse(w->col0 + typing.paint_col, w->row0 + typing.paint_row);
+}
+
+void swap_with_cursor(int& row, int& col) {
+    int r = cursor_page_row(), c = typing.paint_col;
+    cursor_to_page(row, col);
+    row = r;
+    col = c;
+}
+
+void cursor_to_pointer() {
+    int r, c;
+    if (!pointer_cell(&r, &c)) return;
+    typing.paint_row = static_cast<int16_t>(r);
+    typing.paint_col = static_cast<int16_t>(c);
+}
+
+void cursor_to_page(int row, int col) {
+    show_page_rows(row, row);
+    typing.paint_row = static_cast<int16_t>(to_view_row(row));
+    typing.paint_col = static_cast<int16_t>(col);
+}
+
+
 uint8_t line_box_index(int ch) {
     if (ch < 179 || ch > 218) return 0;
     for (int i = 1; i < FRAME_ENTRIES; ++i)
@@ -194,12 +227,12 @@ void delete_char_at(int prow, int col) {
 }
 
 void insert_blank() {
-    insert_blank_at(page_row(), typing.paint_col);
+    insert_blank_at(cursor_page_row(), typing.paint_col);
     redraw_from(typing.paint_col);
 }
 
 void delete_char() {
-    delete_char_at(page_row(), typing.paint_col);
+    delete_char_at(cursor_page_row(), typing.paint_col);
     redraw_from(typing.paint_col);
 }
 

@@ -60,6 +60,19 @@ void page_right();
 // one. The marking, placing and drawing tools move the cursor through it too.
 int move_as_text(int k);
 
+// Page row of the cursor; the cursor put on a page cell, the view scrolled when that row is
+// not shown.
+int cursor_page_row();
+void cursor_to_page(int row, int col);
+// The cursor and an anchor cell exchanged: the cursor goes to the anchor's page cell and the
+// anchor takes the cursor's (Backspace of the marking tools).
+void swap_with_cursor(int& row, int& col);
+// The painter window's cell under the mouse pointer, held to the page's view; false when the
+// painter window is not there. The cursor put on that cell, and the pointer on the cursor's.
+bool pointer_cell(int* row, int* col);
+void cursor_to_pointer();
+void pointer_to_cursor();
+
 // Typing and the editing keys; none takes an undo snapshot.
 void type_key(int k);
 void insert_blank();

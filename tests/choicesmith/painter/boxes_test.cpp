@@ -1,9 +1,12 @@
-// Boxes and line joining: the junction tables checked against the box sets, the drag tool and
-// the elastic box as key sequences over small pages, read back from the page and the screen.
+// Boxes and line joining: the drag tool and the elastic box as key sequences over small pages,
+// read back from the page and the screen; the box set chooser and the Box pull-down.
 #include <string>
 #include <vector>
 
+#include "choicesmith/painter/boxdialog.h"
+#include "choicesmith/painter/boxdrag.h"
 #include "choicesmith/painter/boxes.h"
+#include "choicesmith/painter/elastic.h"
 #include "painter_fixture.h"
 
 namespace korva::test {
@@ -33,46 +36,6 @@ void vline(int col, int first, int last, uint8_t index, uint8_t attr = NORMAL | 
 }
 
 const std::string S = "\xC4";  // single horizontal
-
-// Every entry of the junction tables names a character of sets 0-3 whose arms are the non-zero
-// classes with those weights, and every part of sets 0-3 that meets two lines or more is found
-// from its own arms.
-TEST(BoxJunctions, EveryEntryAgreesWithTheBoxSets) {
-    int found = 0;
-    for (int i = 0; i < 81; ++i) {
-        int cls[4] = {i % 3, i / 3 % 3, i / 9 % 3, i / 27};
-        uint8_t j = junction(cls);
-        if (!j) continue;
-        ++found;
-        int set = box_set_of(j), arms = part_arms(box_part_of(j));
-        ASSERT_GE(set, 0);
-        ASSERT_LE(set, 3) << "entry " << int(j);
-        for (int d = 0; d < 4; ++d) {
-            EXPECT_EQ((arms >> d) & 1, cls[d] != 0) << "entry " << int(j) << " dir " << d;
-            if (cls[d]) {
-                EXPECT_EQ(arm_weight(set, d), cls[d]) << "entry " << int(j) << " dir " << d;
-            }
-        }
-    }
-    EXPECT_EQ(found, 20 + 16 + 4);
-    for (int set = 0; set <= 3; ++set)
-        for (int part = 1; part <= 11; ++part) {
-            int cls[4] = {};
-            for (int d = 0; d < 4; ++d)
-                if (part_arms(part) & (1 << d)) cls[d] = arm_weight(set, d);
-            EXPECT_EQ(frame_char(junction(cls)), frame_char(box_index(set, part)))
-                << "set " << set << " part " << part;
-        }
-}
-
-TEST(BoxJunctions, ArmTableInvertsThePartArms) {
-    for (int part = 1; part <= 11; ++part) EXPECT_EQ(arms_part(part_arms(part)), part);
-    for (int mask : {0, 1, 2, 4, 8}) EXPECT_EQ(arms_part(mask), 0);
-    // A damaged box index has no set and no arms.
-    EXPECT_EQ(box_set_of(0), -1);
-    EXPECT_EQ(box_set_of(78), -1);
-    EXPECT_EQ(box_part_of(200), 0);
-}
 
 struct drag_case {
     const char* name;

@@ -283,7 +283,9 @@ TEST_F(PainterTest, GetMoveHandsFunctionKeysBack) {
 
 TEST_F(PainterTest, GetMoveScrollsThePageAtTheViewBottom) {
     fill_row(23, "last");
-    creat_w(19, 20, 5, 10);  // bottom on screen row 23, the view's last row
+    // The pop-up has a handle, as the preview's has: the scroll raises it again by it.
+    uint16_t popup = 0;
+    hcreat_w(19, 20, 5, 10, &popup);  // bottom on screen row 23, the view's last row
     keys({'j', 'j'});
     int drow = 9, dcol = 9;
     EXPECT_EQ(get_move(&drow, &dcol), 1);
@@ -293,7 +295,7 @@ TEST_F(PainterTest, GetMoveScrollsThePageAtTheViewBottom) {
     EXPECT_EQ(drow, 0);
     EXPECT_EQ(view.row_offset, 1);
     EXPECT_EQ(view_text(22, 1, 4), "last");
-    delete_w();
+    remove_w(&popup);
 }
 
 }  // namespace
