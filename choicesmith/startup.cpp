@@ -13,6 +13,7 @@
 #include "choicesmith/painter/host.h"
 #include "choicesmith/painter/overlay.h"
 #include "choicesmith/painter/pages.h"
+#include "choicesmith/painter/paintbar.h"
 #include "choicesmith/painter/textmode.h"
 #include "choicesmith/preview.h"
 #include "choicesmith/prompts.h"
@@ -49,6 +50,7 @@ int choicesmith_start() {
     reset_typing();
     reset_blocks();
     reset_working_list();
+    reset_paint_menus();
     init_lists();
     set_actions();
     return 0;

@@ -214,6 +214,13 @@ void status_keys(bool menu) {
 
 }  // namespace
 
+void reset_paint_menus() {
+    for (menuitem* m : {text_bar, elements_bar, box_menu, color_menu, block_menu, delete_menu, undo_menu,
+                        misc_menu, cursor_menu, order_menu, blockmove_menu, center_menu, case_menu, align_menu,
+                        lastblock_menu})
+        m[menu_count(m)].last = 0;
+}
+
 void show_paintbar(int mode) {
     if (!view.paintbar_open) {
         view.paintbar_handle = 0;

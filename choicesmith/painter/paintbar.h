@@ -22,6 +22,9 @@ extern menuitem blockmove_menu[], center_menu[], case_menu[], align_menu[], last
 // The painter's pull-downs opened by their own keys: one command each, no bar window.
 inline constexpr menu_style painter_pulls{true, nullptr, 5};
 
+// Every painter menu opened again on its first item, as a run starts.
+void reset_paint_menus();
+
 void show_paintbar(int mode);
 void hide_paintbar();
 void paint_menu(int mode);

@@ -89,9 +89,7 @@ protected:
         menu_depth = 0;
         messages.clear();
         // The menus open where they were left: every test starts them on their first item.
-        for (menuitem* m : {text_bar, elements_bar, box_menu, color_menu, block_menu, delete_menu,
-                            undo_menu, misc_menu, cursor_menu, order_menu})
-            m[menu_count(m)].last = 0;
+        reset_paint_menus();
         ASSERT_EQ(alloc_pages(), 1);
         std::string work = (dir_ / "work.tmp").string();
         ASSERT_GE(openf(work.c_str(), OPEN_CREATE, static_cast<int16_t>(pages.page_size), &pages.work_fd), 0);
