@@ -63,32 +63,32 @@ void act_design() {
     }
     state_set(ST_MODIFIED);
     if (!ready_work_file()) return;
-    if (!cur_page) {
+    if (!pages.cur_page) {
         report_error("Not Enough Memory to Design");
         return;
     }
     bool any = false;
-    design_list.clear();
+    design_list.recs.clear();
     for (lstnode* n = lst_slots[PROMPT_SLOT].first; n; n = n->next) {
         any = any || !n->hide;
-        design_list.push_back(copy_of(static_cast<prmnode*>(n->data), 0));
+        design_list.recs.push_back(copy_of(static_cast<prmnode*>(n->data), 0));
     }
     if (!any) {
-        design_list.clear();
+        design_list.recs.clear();
         report_error("There Are NO Elements to Be Displayed");
         return;
     }
     for (lstnode* n = lst_slots[EXTRA_SLOT].first; n; n = n->next) {
         auto* p = static_cast<prmnode*>(n->data);
-        if (p->flags & PRM_ON) design_list.push_back(copy_of(p, 1));
+        if (p->flags & PRM_ON) design_list.recs.push_back(copy_of(p, 1));
     }
-    numbered_menu = menu_hdr.type == 3 || menu_hdr.type == 4;
+    design_list.numbered_menu = menu_hdr.type == 3 || menu_hdr.type == 4;
 
     paint_design();
 
-    for (const design_rec& r : design_list) copy_back(r);
-    design_list.clear();
-    screen_count = static_cast<int16_t>(std::max<int>(screen_count, num_screens));
+    for (const design_rec& r : design_list.recs) copy_back(r);
+    design_list.recs.clear();
+    screen_count = static_cast<int16_t>(std::max<int>(screen_count, design_list.num_screens));
     int16_t old = lst_current;
     if (use_lst(PROMPT_SLOT) == PROMPT_SLOT) lst_sort(order_after);
     if (old >= 0) use_lst(old);

@@ -13,6 +13,7 @@
 #include "choicesmith/actions.h"
 #include "choicesmith/header.h"
 #include "choicesmith/menustate.h"
+#include "choicesmith/painter/host.h"
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/prompts.h"
 #include "foundation/bytes.h"
@@ -134,12 +135,12 @@ void report_short_screens() {
 // the first screen's load has already told of a missing or short file, a later short one is
 // told once.
 void fill_screens(int screens) {
-    if (!cur_page || work_fd < 0) return;
+    if (!pages.cur_page || pages.work_fd < 0) return;
     bool told = false;
     for (int k = 0; k < screens; ++k) {
         blank_page();
-        const int r = read_screen13(screen_file().c_str(), k, chars_of(cur_page),
-                                    attrs_of(cur_page), static_cast<size_t>(page_size));
+        const int r = read_screen13(screen_file().c_str(), k, chars_of(pages.cur_page),
+                                    attrs_of(pages.cur_page), static_cast<size_t>(pages.page_size));
         if (r != 1) blank_page();
         if (k == 0) told = r != 1;
         if (r < 0 && !told) {
@@ -216,10 +217,10 @@ int read_screen13(const char* path, int n, uint8_t* chars, uint8_t* attrs, size_
 }
 
 int load_screen(int n) {
-    if (!cur_page) return 0;
+    if (!pages.cur_page) return 0;
     blank_page();
-    const int r = read_screen13(screen_file().c_str(), n, chars_of(cur_page), attrs_of(cur_page),
-                                static_cast<size_t>(page_size));
+    const int r = read_screen13(screen_file().c_str(), n, chars_of(pages.cur_page), attrs_of(pages.cur_page),
+                                static_cast<size_t>(pages.page_size));
     if (r == 1) return 1;
     blank_page();
     if (r == 0)
@@ -268,7 +269,7 @@ void import_13() {
     delete_w();
     if (key == K_ESC || !menu_name[0] || menu_fd < 0) {
         // A name step that failed part-way may have left the new files open: none stays open.
-        if (menu_fd >= 0 || work_fd >= 0) close_current_menu();
+        if (menu_fd >= 0 || pages.work_fd >= 0) close_current_menu();
         state_clear(ST_OPEN | ST_NEW);
         import_flag = 0;
         lst_current = -1;
@@ -289,9 +290,9 @@ void import_13() {
         show_title();
         return;
     }
-    importing = true;
+    pages.importing = true;
     const int loaded = load_screen_file();
-    importing = false;
+    pages.importing = false;
     if (loaded) fill_screens(screen_count);
 
     lst_current = -1;
@@ -301,8 +302,8 @@ void import_13() {
     state_set(ST_OPEN | ST_MODIFIED);
 
     for (prmnode* p : img.prompts) {
-        if (p->row > page_rows) p->row = static_cast<uint8_t>(page_rows);
-        if (p->col > page_cols) p->col = static_cast<uint8_t>(page_cols);
+        if (p->row > pages.page_rows) p->row = static_cast<uint8_t>(pages.page_rows);
+        if (p->col > pages.page_cols) p->col = static_cast<uint8_t>(pages.page_cols);
     }
     append_prompts(img.prompts);
     img.prompts.clear();  // the list owns them now

@@ -56,7 +56,7 @@ void import_13();
 // The current page blanked and filled with screen n of the 1.3 screen file being imported: 1, or
 // 0 after "Text file %s not found" (or the damaged-file message) with the page left blank.
 int load_screen(int n);
-// The painter's import hook (import_load_fn): screen `first` of the 1.3 screen file.
+// The painter's import hook (paint_host.import_load): screen `first` of the 1.3 screen file.
 void import_load(int first);
 
 // A real number laid out by a numeric picture ("9.9", "zz9.99" ...), in a static buffer that the

@@ -211,12 +211,12 @@ void column_ruler(int row, int width) {
 void layout_page(int n, const std::vector<prmnode*>& prompts, const std::vector<prmnode*>& extras) {
     // A screen that the work file does not hold (a prompt numbered past the menu's screens)
     // prints blank rather than reading past the file's end.
-    if (cur_page && work_fd >= 0 && sizef(work_fd) >= int64_t{2} * n * page_size) {
+    if (pages.cur_page && pages.work_fd >= 0 && sizef(pages.work_fd) >= int64_t{2} * n * pages.page_size) {
         read_screen(n - 1);
-        const uint8_t* chars = chars_of(cur_page);
-        const uint8_t* attrs = attrs_of(cur_page);
-        for (int r = 1; r <= page_rows; ++r)
-            for (int c = 1; c <= page_cols; ++c) {
+        const uint8_t* chars = chars_of(pages.cur_page);
+        const uint8_t* attrs = attrs_of(pages.cur_page);
+        for (int r = 1; r <= pages.page_rows; ++r)
+            for (int c = 1; c <= pages.page_cols; ++c) {
                 int32_t i = page_index(r, c);
                 uint8_t a = attrs[i];
                 if (a & BOXCELL) putc_p(13 + r, c, uint16_t(doc_attr(a & ATTR_CODE) | P_BOX), doc_box_char(chars[i]));

@@ -54,13 +54,13 @@ void read_text(char* dest, const uint8_t* field, size_t w, size_t room) {
     chain("korva", "$G{DOWN}$", nullptr);
 }
 
-int16_t page_reclen() { return static_cast<int16_t>(page_size); }
+int16_t page_reclen() { return static_cast<int16_t>(pages.page_size); }
 
 // A work file that could not be filled whole is never painted: closed and deleted (0).
 int drop_work_file(int16_t screen_fd) {
     if (screen_fd >= 0) closef(screen_fd);
-    if (work_fd >= 0) closef(work_fd);
-    work_fd = -1;
+    if (pages.work_fd >= 0) closef(pages.work_fd);
+    pages.work_fd = -1;
     dos_unlink(work_path().c_str());
     return 0;
 }
@@ -299,8 +299,8 @@ int load_menu() {
     if (upper_text(h.text) != upper_text(menu_name)) copy_max(h.text, menu_name, MENU_NAME_LEN);
     copy_max(menu_name, h.text, MENU_NAME_LEN);
     for (prmnode* p : img.prompts) {
-        if (p->row > page_rows) p->row = static_cast<uint8_t>(page_rows);
-        if (p->col > page_cols) p->col = static_cast<uint8_t>(page_cols);
+        if (p->row > pages.page_rows) p->row = static_cast<uint8_t>(pages.page_rows);
+        if (p->col > pages.page_cols) p->col = static_cast<uint8_t>(pages.page_cols);
         if (p->row > next_row) {
             next_row = static_cast<int16_t>(p->row + 1);
             if (next_row == scr_rows - 1) next_row = 1;
@@ -430,8 +430,8 @@ int write_screen_temp(const char* name, const char* from, dos_save* s) {
         }
         return 1;
     }
-    if (work_fd >= 0) closef(work_fd);
-    work_fd = -1;
+    if (pages.work_fd >= 0) closef(pages.work_fd);
+    pages.work_fd = -1;
     int16_t work = -1;
     if (openf(wpath.c_str(), OPEN_EXISTING, page_reclen(), &work) < 0) abandon_menu();
     int16_t fd = -1;
@@ -442,7 +442,7 @@ int write_screen_temp(const char* name, const char* from, dos_save* s) {
     }
     bool ok = true;
     if (compress_screens) {
-        std::vector<uint8_t> buf(static_cast<size_t>(page_size));
+        std::vector<uint8_t> buf(static_cast<size_t>(pages.page_size));
         if (rl_compress(fd, work, buf.data(), page_reclen()) < 0) {
             report_error("Compression Failed !");
             closef(fd);
@@ -545,17 +545,17 @@ int load_screen_file() {
     }
     // The work file starts as the screen file's copy, or empty: no screen of an earlier fill
     // (a save leaves the work file on disk) may stand behind what the screen file holds.
-    if (work_fd < 0) dos_unlink(wpath.c_str());
+    if (pages.work_fd < 0) dos_unlink(wpath.c_str());
     if (!compress_screens && !missing) copy_file(wpath.c_str(), mxt.c_str());
-    if (work_fd < 0 && openf(wpath.c_str(), OPEN_CREATE, page_reclen(), &work_fd) < 0) {
-        work_fd = -1;
+    if (pages.work_fd < 0 && openf(wpath.c_str(), OPEN_CREATE, page_reclen(), &pages.work_fd) < 0) {
+        pages.work_fd = -1;
         if (sf >= 0) closef(sf);
         abandon_menu();
     }
     if (missing) {
         if (sf < 0 && openf(mxt.c_str(), OPEN_CREATE, 2, &sf) < 0) abandon_menu();
         init_screens(0, screens);
-    } else if (compress_screens && rl_expand(sf, work_fd, page_reclen()) < 0) {
+    } else if (compress_screens && rl_expand(sf, pages.work_fd, page_reclen()) < 0) {
         report_error("Decompression Failed !");
         closef(sf);
         abandon_menu();
@@ -564,8 +564,8 @@ int load_screen_file() {
     screen_count = static_cast<int16_t>(screens);
     // Fewer screens than the menu counts (the menu file saved, the screen file not): the prompts
     // are the user's work, so the menu opens and the missing screens start blank.
-    const int32_t screen_bytes = 2 * static_cast<int32_t>(page_size);
-    const int have = static_cast<int>(sizef(work_fd) / screen_bytes);
+    const int32_t screen_bytes = 2 * static_cast<int32_t>(pages.page_size);
+    const int have = static_cast<int>(sizef(pages.work_fd) / screen_bytes);
     if (have < screens) {
         init_screens(have, screens);
         report_error("Screen file %s holds %d of the %d screens the menu counts:\nthe missing screens are blank",
@@ -574,13 +574,13 @@ int load_screen_file() {
     return 1;
 }
 
-int ready_work_file() { return work_fd >= 0 ? 1 : load_screen_file(); }
+int ready_work_file() { return pages.work_fd >= 0 ? 1 : load_screen_file(); }
 
 void close_menu_files() {
     if (menu_fd >= 0) closef(menu_fd);
-    if (work_fd >= 0) closef(work_fd);
+    if (pages.work_fd >= 0) closef(pages.work_fd);
     menu_fd = -1;
-    work_fd = -1;
+    pages.work_fd = -1;
     if (work_name[0]) dos_unlink(work_path().c_str());
 }
 

@@ -192,8 +192,8 @@ bool load_submenu(const prmnode* p, menu_image& img, sub_screen& s, std::string&
     const std::string mnu = menu_path(name, ".mnu");
     if (!dos_exists(mnu.c_str())) return false;
     if (read_menu_file(mnu.c_str(), img, why) != 0) return false;
-    s.rows = img.hdr.rows ? img.hdr.rows - 1 : page_rows;
-    s.cols = img.hdr.cols ? img.hdr.cols : page_cols;
+    s.rows = img.hdr.rows ? img.hdr.rows - 1 : pages.page_rows;
+    s.cols = img.hdr.cols ? img.hdr.cols : pages.page_cols;
     if (s.rows < 1 || s.cols < 1 || s.rows * s.cols > 0x7FFF) {
         why = "Menu file " + mnu + " is damaged:\nits screen size is out of range";
         return false;
@@ -232,13 +232,13 @@ void preview_prompt(prmnode* p) {
     }
     remove_w(&preview_handle);
     refresh_w();
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     cursor_shape(old_cursor == CURSOR_HIDDEN ? CURSOR_NORMAL : old_cursor);
 }
 
 void submenu_preview() {
-    if (cur_rec >= design_list.size()) return;
-    const design_rec& r = design_list[cur_rec];
+    if (session.cur_rec >= design_list.recs.size()) return;
+    const design_rec& r = design_list.recs[session.cur_rec];
     if (r.kind != 0) return;
     preview_prompt(static_cast<prmnode*>(const_cast<void*>(r.origin)));
 }

@@ -8,8 +8,13 @@
 #include "choicesmith/menu13.h"
 #include "choicesmith/menufile.h"
 #include "choicesmith/menustate.h"
+#include "choicesmith/painter/blocks.h"
 #include "choicesmith/painter/design.h"
+#include "choicesmith/painter/host.h"
+#include "choicesmith/painter/overlay.h"
 #include "choicesmith/painter/pages.h"
+#include "choicesmith/painter/paintbar.h"
+#include "choicesmith/painter/textmode.h"
 #include "choicesmith/preview.h"
 #include "choicesmith/prompts.h"
 #include "foundation/paths.h"
@@ -33,17 +38,21 @@ int choicesmith_start() {
     screen_count = 0;
     insert_mode = 0;
     lst_release = prm_free;
-    avail_mem_fn = avail_mem;
-    popup_fn = submenu_preview;
-    import_load_fn = import_load;
+    // The painter's whole contract with this program.
+    paint_host = {avail_mem, import_load, submenu_preview};
     init_screen("Menu Name: ");
     // The work file is named for this run's process, so that two runs in one menus directory
     // keep apart; those that runs ended without removing (kill -9, a closed terminal) go now.
     copy_max(work_name, dos_owned_name(WORK_PREFIX, ".tmp").c_str(), sizeof work_name - 1);
     dos_remove_orphans(dir_file("", DIR_MENUS), WORK_PREFIX, ".tmp");
     init_mouse();
-    page_rows = static_cast<int16_t>(scr_rows - 1);
-    page_cols = scr_cols;
+    // The painter's state as a run starts; the pages take their geometry from the screen.
+    reset_pages();
+    reset_view();
+    reset_typing();
+    reset_blocks();
+    reset_working_list();
+    reset_paint_menus();
     init_lists();
     set_actions();
     return 0;

@@ -1,6 +1,7 @@
 // Attribute commands: see attrs.h.
 #include "choicesmith/painter/attrs.h"
 
+#include "choicesmith/painter/boxdialog.h"
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/painter/paintbar.h"
 #include "choicesmith/painter/textmode.h"
@@ -12,9 +13,9 @@
 
 namespace korva {
 
-uint8_t prev_attr = NORMAL;
-
 namespace {
+
+constexpr int HELP_ATTRS = 196;
 
 constexpr int ATTR_COUNT = 15;
 
@@ -29,16 +30,10 @@ optinfo attr_opts[ATTR_COUNT + 1] = {
 
 void choose_attr() {
     int16_t old_cursor = cursor_shape(CURSOR_HIDDEN);
-    int16_t box_set = frame_style;
-    frame_style = 0;
-    creat_w(2, 23, 19, 20);
-    frame_w(0, 5);
-    printc_w(2, 1, 2, 20, "Attributes");
-    hbar_w(3, 1, 5, 20);
+    open_dialog(2, 23, 19, 20, "Attributes");
     for (int i = 0; i < ATTR_COUNT; ++i) puts_w(4 + i, 16, static_cast<uint8_t>(i + 1), "XYZ");
-    frame_style = box_set;
-    int n = get_choice(attr_opts, (cur_attr & ATTR_CODE) - 1, 196);
-    if (n >= 0) cur_attr = static_cast<uint8_t>(n + 1);
+    int n = get_choice(attr_opts, (typing.cur_attr & ATTR_CODE) - 1, HELP_ATTRS);
+    if (n >= 0) typing.cur_attr = static_cast<uint8_t>(n + 1);
     delete_w();
     refresh_w();
     show_attr();
@@ -46,18 +41,18 @@ void choose_attr() {
 }
 
 void previous_attr() {
-    if (prev_attr == cur_attr) return;
-    uint8_t t = prev_attr;
-    prev_attr = cur_attr;
-    cur_attr = t;
+    if (typing.prev_attr == typing.cur_attr) return;
+    uint8_t t = typing.prev_attr;
+    typing.prev_attr = typing.cur_attr;
+    typing.cur_attr = t;
     show_attr();
 }
 
 void color_screen() {
     take_undo();
-    uint8_t* attrs = attrs_of(cur_page);
-    for (int32_t i = 0; i < page_size; ++i)
-        attrs[i] = static_cast<uint8_t>((attrs[i] & BOXCELL) | (cur_attr & ATTR_CODE));
+    uint8_t* attrs = attrs_of(pages.cur_page);
+    for (int32_t i = 0; i < pages.page_size; ++i)
+        attrs[i] = static_cast<uint8_t>((attrs[i] & BOXCELL) | (typing.cur_attr & ATTR_CODE));
     draw_page();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "choicesmith/painter/attrs.h"
+#include "choicesmith/painter/host.h"
 #include "choicesmith/painter/overlay.h"
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/painter/paintbar.h"
@@ -24,60 +25,59 @@
 
 namespace korva {
 
-int16_t pending_cmd = 0;
-int16_t repeat_count = 1;
-size_t cur_rec = 0;
-void (*popup_fn)() = nullptr;
+design_session session;
+
+void reset_session() {
+    session = design_session{};
+    reset_view();
+}
 
 namespace {
 
+constexpr int HELP_SEND_SCREEN = 14;
+
 constexpr size_t NO_REC = static_cast<size_t>(-1);
 
-bool in_elements = false;  // record regions belong to the screen (not while TEXT mode runs)
-int regions_offset = 0;    // the row offset the record regions were built for
-design_rec prev_state;     // the current record before the command, to erase its old place
-size_t prev_index = static_cast<size_t>(-1);
 
 // Screen rows and columns of a page cell: the painter window starts at screen row 2.
-int screen_row(int row) { return row - row_offset + 1; }
-int screen_col(int col) { return col - col_offset; }
+int screen_row(int row) { return to_view_row(row) + 1; }
+int screen_col(int col) { return col - view.col_offset; }
 
 std::string tag_of(const design_rec& r) { return r.program + r.text; }
 
 bool visible(const design_rec& r) {
-    int v = r.row - row_offset;
-    return on_screen(r) && v >= 1 && v <= view_rows();
+    return on_screen(r) && view_row_of(r.row) != 0;
 }
 
 void add_record_region(const design_rec& r) {
     if (!visible(r)) return;
     int c1 = screen_col(r.col), c2 = screen_col(r.col + rec_width(r));
-    add_region(screen_row(r.row), c1, screen_row(r.row), std::min<int>(c2, page_cols), 0, -1,
+    add_region(screen_row(r.row), c1, screen_row(r.row), std::min<int>(c2, pages.page_cols), 0, -1,
                tag_of(r).c_str());
 }
 
 void build_regions() {
-    if (!in_elements) return;
-    regions_offset = row_offset;
+    if (!session.in_elements) return;
+    session.regions_offset = view.row_offset;
     drop_regions(zone_level);
     add_region(scr_rows, 1, scr_rows, 80, '/', -1, nullptr);
-    for (const design_rec& r : design_list) add_record_region(r);
+    for (const design_rec& r : design_list.recs) add_record_region(r);
 }
 
 size_t first_on_screen() {
-    for (size_t i = 0; i < design_list.size(); ++i)
-        if (on_screen(design_list[i])) return i;
+    for (size_t i = 0; i < design_list.recs.size(); ++i)
+        if (on_screen(design_list.recs[i])) return i;
     return NO_REC;
 }
 
 bool screen_has_records(int screen) {
-    for (const design_rec& r : design_list)
+    for (const design_rec& r : design_list.recs)
         if (r.screen == screen) return true;
     return false;
 }
 
 void change_screen(int index) {
-    cur_screen = static_cast<int16_t>(index);
+    view.cur_screen = static_cast<int16_t>(index);
     load_page();
     build_regions();
 }
@@ -87,23 +87,23 @@ void change_screen(int index) {
 void erase_old(const design_rec& old, size_t self) {
     paintwin_scope w;
     if (!w) return;
-    int vrow = old.row - row_offset;
-    if (vrow < 1 || vrow > view_rows()) return;
-    draw_row(vrow, 1, old.col + rec_width(old) - col_offset);
-    for (size_t i = 0; i < design_list.size(); ++i)
-        if (i != self && on_screen(design_list[i]) && design_list[i].row == old.row)
-            draw_record(design_list[i], false);
+    int vrow = view_row_of(old.row);
+    if (!vrow) return;
+    draw_row(vrow, 1, old.col + rec_width(old) - view.col_offset);
+    for (size_t i = 0; i < design_list.recs.size(); ++i)
+        if (i != self && on_screen(design_list.recs[i]) && design_list.recs[i].row == old.row)
+            draw_record(design_list.recs[i], false);
 }
 
 void scroll_into_view(const design_rec& r) {
-    int off = row_offset;
+    int off = view.row_offset;
     if (r.row <= off) off = r.row - 1;
     else if (r.row > off + view_rows()) {
         off = r.row - 1;
-        while (off > 0 && off + view_rows() > page_rows) --off;
+        while (off > 0 && off + view_rows() > pages.page_rows) --off;
     }
-    if (off == row_offset) return;
-    row_offset = static_cast<int16_t>(off);
+    if (off == view.row_offset) return;
+    view.row_offset = static_cast<int16_t>(off);
     build_regions();
     draw_page();
 }
@@ -115,8 +115,8 @@ bool step_record(design_rec& r, int drow, int dcol) {
         std::string tag = tag_of(r);
         int old_row = screen_row(r.row), old_col = screen_col(r.col);
         --r.row;
-        if (r.row <= row_offset) {
-            row_offset = static_cast<int16_t>(std::max(0, row_offset - 1));
+        if (r.row <= view.row_offset) {
+            view.row_offset = static_cast<int16_t>(std::max(0, view.row_offset - 1));
             draw_page();
             build_regions();
         } else {
@@ -125,12 +125,12 @@ bool step_record(design_rec& r, int drow, int dcol) {
         return true;
     }
     if (drow > 0) {
-        if (r.row + 1 > page_rows) return false;
+        if (r.row + 1 > pages.page_rows) return false;
         std::string tag = tag_of(r);
         int old_row = screen_row(r.row), old_col = screen_col(r.col);
         ++r.row;
-        if (r.row - row_offset > view_rows()) {
-            row_offset = static_cast<int16_t>(std::min(page_rows - view_rows(), row_offset + 1));
+        if (to_view_row(r.row) > view_rows()) {
+            view.row_offset = static_cast<int16_t>(std::min(pages.page_rows - view_rows(), view.row_offset + 1));
             draw_page();
             build_regions();
         } else {
@@ -142,7 +142,7 @@ bool step_record(design_rec& r, int drow, int dcol) {
         ring_bell();
         return false;
     }
-    if (dcol > 0 && r.col + rec_width(r) > page_cols) {
+    if (dcol > 0 && r.col + rec_width(r) > pages.page_cols) {
         ring_bell();
         return false;
     }
@@ -154,29 +154,29 @@ bool step_record(design_rec& r, int drow, int dcol) {
 }
 
 void redraw_current(bool highlight) {
-    if (cur_rec < design_list.size()) draw_record(design_list[cur_rec], highlight);
+    if (session.cur_rec < design_list.recs.size()) draw_record(design_list.recs[session.cur_rec], highlight);
 }
 
 void moved_redraw() {
-    erase_old(prev_state, cur_rec);
+    erase_old(session.prev_state, session.cur_rec);
     redraw_current(true);
 }
 
 // A record sent to the next or previous screen; false when refused.
 bool send_next(design_rec& r) {
-    int target = cur_screen + 1;
+    int target = view.cur_screen + 1;
     // Asked over the painter as it stands: the page is stored (and the view cleared) only
     // once the record goes.
-    if (target >= num_screens && !yes_no(0, "Create a new screen ? ")) return false;
+    if (target >= design_list.num_screens && !yes_no(0, "Create a new screen ? ")) return false;
     store_screen();
-    if (target >= num_screens) {
+    if (target >= design_list.num_screens) {
         // A screen the work file already holds (painted once, its prompts moved away since) is
         // taken as it is: blanking it would lose that painting.
-        if (num_screens >= work_screens()) {
+        if (design_list.num_screens >= work_screens()) {
             blank_page();
-            write_screen(num_screens);
+            write_screen(design_list.num_screens);
         }
-        target = num_screens++;
+        target = design_list.num_screens++;
     }
     r.screen = static_cast<int16_t>(target + 1);
     change_screen(target);
@@ -184,7 +184,7 @@ bool send_next(design_rec& r) {
 }
 
 bool send_previous(design_rec& r) {
-    int target = cur_screen > 0 ? cur_screen - 1 : num_screens - 1;
+    int target = view.cur_screen > 0 ? view.cur_screen - 1 : design_list.num_screens - 1;
     store_screen();
     r.screen = static_cast<int16_t>(target + 1);
     change_screen(target);
@@ -197,55 +197,55 @@ void move_window() {
     frame_w(0, 5);
     printc_w(1, 1, 5, 20, " Select Screen ");
     static optinfo opts[] = {{2, 2, "Next              "}, {3, 2, "Previous          "}, {1, 2, nullptr}};
-    int n = get_choice(opts, 0, 14);
+    int n = get_choice(opts, 0, HELP_SEND_SCREEN);
     delete_w();
-    select_w(&paint_handle);
-    if (n < 0 || cur_rec >= design_list.size()) return;
-    for (int i = 0; i < repeat_count; ++i) {
-        design_rec& r = design_list[cur_rec];
+    select_w(&view.paint_handle);
+    if (n < 0 || session.cur_rec >= design_list.recs.size()) return;
+    for (int i = 0; i < session.repeat_count; ++i) {
+        design_rec& r = design_list.recs[session.cur_rec];
         if (!(n == 0 ? send_next(r) : send_previous(r))) break;
     }
-    design_rec& r = design_list[cur_rec];
+    design_rec& r = design_list.recs[session.cur_rec];
     set_mouse(screen_col(r.col), screen_row(r.row));
     draw_record(r, true);
 }
 
 void color_record() {
-    design_rec& r = design_list[cur_rec];
-    uint8_t own = cur_attr;
-    cur_attr = r.attr & ATTR_CODE;
+    design_rec& r = design_list.recs[session.cur_rec];
+    uint8_t own = typing.cur_attr;
+    typing.cur_attr = r.attr & ATTR_CODE;
     choose_attr();
-    r.attr = cur_attr;
-    cur_attr = own;
-    select_w(&paint_handle);
+    r.attr = typing.cur_attr;
+    typing.cur_attr = own;
+    select_w(&view.paint_handle);
     draw_record(r, true);
     show_record(r);
 }
 
 void text_mode() {
-    in_elements = false;
+    session.in_elements = false;
     drop_regions(zone_level);
     {
         zone_scope text_zone;
         add_region(scr_rows, 1, scr_rows, 80, '/', -1, nullptr);
         show_paintbar(PAINT_TEXT);
-        select_w(&paint_handle);
+        select_w(&view.paint_handle);
         redraw_current(false);
         cursor_shape(CURSOR_HIDDEN);
         paint_text();
     }
-    in_elements = true;
+    session.in_elements = true;
     paint_status(" ELEMENTS ");
     show_paintbar(PAINT_ELEMENTS);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     build_regions();
     cursor_shape(CURSOR_NORMAL);
 }
 
 // The record of the current screen whose box holds a screen cell.
 size_t record_at(int srow, int scol) {
-    for (size_t i = 0; i < design_list.size(); ++i) {
-        const design_rec& r = design_list[i];
+    for (size_t i = 0; i < design_list.recs.size(); ++i) {
+        const design_rec& r = design_list.recs[i];
         if (!visible(r) || screen_row(r.row) != srow) continue;
         int c1 = screen_col(r.col), c2 = screen_col(r.col + rec_width(r));
         if (scol >= c1 && scol <= c2) return i;
@@ -257,7 +257,7 @@ size_t record_at(int srow, int scol) {
 void drag_record(size_t i) {
     int last_row = mouse_row, last_col = mouse_col;
     while (mouse_drag(BUTTON_LEFT)) {
-        design_rec& r = design_list[i];
+        design_rec& r = design_list.recs[i];
         design_rec before = r;
         for (; last_col < mouse_col; ++last_col) step_record(r, 0, 1);
         for (; last_col > mouse_col; --last_col) step_record(r, 0, -1);
@@ -271,7 +271,7 @@ void drag_record(size_t i) {
 }
 
 void elements_mouse(int k) {
-    winrec* w = find_w(&paint_handle);
+    winrec* w = find_w(&view.paint_handle);
     if (!w) return;
     int r = mouse_row - w->row0, c = mouse_col - w->col0;
     bool inside = r >= 1 && r <= w->rows && c >= 1 && c <= cols_of(w);
@@ -289,23 +289,23 @@ void elements_mouse(int k) {
     size_t i = record_at(mouse_row, mouse_col);
     if (i == NO_REC) return;
     redraw_current(false);
-    cur_rec = i;
-    prev_state = design_list[i];
+    session.cur_rec = i;
+    session.prev_state = design_list.recs[i];
     if (k == M_PRESS) drag_record(i);
 }
 
 void next_record(int dir) {
     redraw_current(false);
-    size_t n = design_list.size();
-    for (int step = 0; step < repeat_count; ++step) {
-        size_t i = cur_rec;
+    size_t n = design_list.recs.size();
+    for (int step = 0; step < session.repeat_count; ++step) {
+        size_t i = session.cur_rec;
         for (size_t tries = 0; tries < n; ++tries) {
             i = (i + n + static_cast<size_t>(dir)) % n;
-            if (on_screen(design_list[i])) break;
+            if (on_screen(design_list.recs[i])) break;
         }
-        cur_rec = i;
+        session.cur_rec = i;
     }
-    scroll_into_view(design_list[cur_rec]);
+    scroll_into_view(design_list.recs[session.cur_rec]);
 }
 
 void status_markers() {
@@ -315,126 +315,132 @@ void status_markers() {
     put_w(status_row(), 60, 1, 'R');
     put_w(status_row(), 65, 1, 'C');
     show_rowcol(1, 1);
-    print_w(status_row(), STATUS_SCREEN_COL, 1, "%-2d", cur_screen + 1);
+    print_w(status_row(), STATUS_SCREEN_COL, 1, "%-2d", view.cur_screen + 1);
 }
 
 // Records on a screen the work file does not hold are put on the last one it holds.
 void check_screens() {
     int have = std::max(1, work_screens());
-    num_screens = 1;
-    for (design_rec& r : design_list) {
+    design_list.num_screens = 1;
+    for (design_rec& r : design_list.recs) {
         if (r.screen < 1 || r.screen > have) {
             report_error("Prompt ^%s^ is on screen %d, which this menu does not have.\nIt is shown on screen %d.",
                       r.text.c_str(), r.screen, have);
             r.screen = static_cast<int16_t>(have);
         }
-        num_screens = std::max<int16_t>(num_screens, r.screen);
+        design_list.num_screens = std::max<int16_t>(design_list.num_screens, r.screen);
     }
 }
 
 enum class next_step { find, keep, done };
 
+// One command of ELEMENTS mode and what the loop does next: find the current screen's first
+// record, keep the current one, or end Design.
+struct elements_run {
+    int16_t key;
+    next_step step = next_step::find;
+};
+
 next_step run_command(int k);
 
 next_step after_pending() {
-    if (pending_cmd == 0) return next_step::keep;
-    int k = pending_cmd;
-    pending_cmd = 0;
+    if (session.pending_cmd == 0) return next_step::keep;
+    int k = session.pending_cmd;
+    session.pending_cmd = 0;
     return run_command(k);
 }
 
 void arrow(int drow, int dcol) {
-    design_rec& r = design_list[cur_rec];
-    for (int i = 0; i < repeat_count; ++i)
+    design_rec& r = design_list.recs[session.cur_rec];
+    for (int i = 0; i < session.repeat_count; ++i)
         if (!step_record(r, drow, dcol)) break;
     moved_redraw();
 }
 
-next_step key_menu(int) {
+void key_menu(elements_run& e) {
     paint_menu(PAINT_ELEMENTS);
     paint_status(" ELEMENTS ");
     redraw_current(true);
-    return after_pending();
+    e.step = after_pending();
 }
-next_step key_help(int) {
+void key_help(elements_run& e) {
     paint_help();
-    select_w(&paint_handle);
-    return next_step::keep;
+    select_w(&view.paint_handle);
+    e.step = next_step::keep;
 }
-next_step key_mouse(int k) {
-    elements_mouse(k);
-    return next_step::keep;
+void key_mouse(elements_run& e) {
+    elements_mouse(e.key);
+    e.step = next_step::keep;
 }
-next_step key_previous(int) {
+void key_previous(elements_run& e) {
     previous_screen();
-    return next_step::find;
+    e.step = next_step::find;
 }
-next_step key_next(int) {
-    for (int i = 0; i < repeat_count; ++i) next_screen();
-    return next_step::find;
+void key_next(elements_run& e) {
+    for (int i = 0; i < session.repeat_count; ++i) next_screen();
+    e.step = next_step::find;
 }
-next_step key_text(int) {
+void key_text(elements_run& e) {
     text_mode();
-    return after_pending();
+    e.step = after_pending();
 }
-next_step key_color(int) {
+void key_color(elements_run& e) {
     color_record();
-    return next_step::keep;
+    e.step = next_step::keep;
 }
-next_step key_order(int) {
+void key_order(elements_run& e) {
     pull_menu(order_menu, 1, 1, 0, painter_pulls);
-    select_w(&paint_handle);
-    return next_step::find;
+    select_w(&view.paint_handle);
+    e.step = next_step::find;
 }
-next_step key_move(int) {
+void key_move(elements_run& e) {
     move_window();
-    return next_step::keep;
+    e.step = next_step::keep;
 }
-next_step key_popup(int) {
-    if (popup_fn) popup_fn();
-    select_w(&paint_handle);
+void key_popup(elements_run& e) {
+    if (paint_host.popup) paint_host.popup();
+    select_w(&view.paint_handle);
     redraw_current(true);
-    return next_step::keep;
+    e.step = next_step::keep;
 }
-next_step key_arrow(int k) {
-    arrow(k == K_UP ? -1 : k == K_DOWN ? 1 : 0, k == K_LEFT ? -1 : k == K_RIGHT ? 1 : 0);
-    return next_step::keep;
+template <int drow, int dcol>
+void key_arrow(elements_run& e) {
+    arrow(drow, dcol);
+    e.step = next_step::keep;
 }
-next_step key_walk(int k) {
-    next_record(k == K_ENTER ? 1 : -1);
-    return next_step::keep;
+template <int dir>
+void key_walk(elements_run& e) {
+    next_record(dir);
+    e.step = next_step::keep;
 }
-next_step key_alt_f(int) {
+void key_alt_f(elements_run& e) {
     push_key(K_F4);
     push_key('F');
-    return next_step::keep;
+    e.step = next_step::keep;
 }
-next_step key_end(int) {
+void key_end(elements_run& e) {
     hit_floor(0);
     cursor_shape(CURSOR_HIDDEN);
-    return next_step::done;
+    e.step = next_step::done;
 }
 
-struct elements_key {
-    int key;
-    next_step (*run)(int key);
+constexpr key_row<elements_run> elements_keys[] = {
+    {'/', key_menu},        {'?', key_help},              {K_F1, key_help},
+    {M_PRESS, key_mouse},   {M_RELEASE, key_mouse},       {K_PGUP, key_previous},
+    {K_PGDN, key_next},     {K_F2, key_next},             {K_F3, key_text},
+    {K_F4, key_color},      {K_F6, key_order},            {K_F7, key_move},
+    {K_F10, key_popup},     {K_UP, key_arrow<-1, 0>},     {K_DOWN, key_arrow<1, 0>},
+    {K_LEFT, key_arrow<0, -1>}, {K_RIGHT, key_arrow<0, 1>}, {K_ENTER, key_walk<1>},
+    {K_TAB, key_walk<-1>},  {K_ALTF, key_alt_f},          {K_ESC, key_end},
 };
 
-const elements_key elements_keys[] = {
-    {'/', key_menu},        {'?', key_help},       {K_F1, key_help},      {M_PRESS, key_mouse},
-    {M_RELEASE, key_mouse}, {K_PGUP, key_previous}, {K_PGDN, key_next},   {K_F2, key_next},
-    {K_F3, key_text},       {K_F4, key_color},     {K_F6, key_order},     {K_F7, key_move},
-    {K_F10, key_popup},     {K_UP, key_arrow},     {K_DOWN, key_arrow},   {K_LEFT, key_arrow},
-    {K_RIGHT, key_arrow},   {K_ENTER, key_walk},   {K_TAB, key_walk},     {K_ALTF, key_alt_f},
-    {K_ESC, key_end},
-};
+// A count keeps the picked record, so that it applies to that one.
+void key_other(elements_run& e) { e.step = e.key >= '1' && e.key <= '9' ? next_step::keep : next_step::find; }
 
 next_step run_command(int k) {
-    for (const elements_key& e : elements_keys)
-        if (e.key == k) return e.run(k);
-    // A count keeps the picked record, so that it applies to that one.
-    if (k >= '1' && k <= '9') return next_step::keep;
-    return next_step::find;
+    elements_run e{static_cast<int16_t>(k)};
+    act_on_key(elements_keys, e, key_other);
+    return e.step;
 }
 
 }  // namespace
@@ -445,102 +451,98 @@ void show_record(const design_rec& r) {
     printpad_w(status_row(), 11, 1, 42, "%s:", r.program.c_str());
     const int col = static_cast<int>(r.program.size()) + 13;
     if (col < 53) putn_w(status_row(), col, r.attr & ATTR_CODE, 53 - col, r.text.c_str());
-    show_rowcol(r.row - row_offset, r.col - col_offset);
+    show_rowcol(to_view_row(r.row), r.col - view.col_offset);
 }
 
 int work_screens() {
-    if (work_fd < 0 || page_size <= 0) return 0;
-    return static_cast<int>(sizef(work_fd) / (2 * page_size));
+    if (pages.work_fd < 0 || pages.page_size <= 0) return 0;
+    return static_cast<int>(sizef(pages.work_fd) / (2 * pages.page_size));
 }
 
 void store_screen() {
     erase_prompts();
     clear_paintwin();
-    write_screen(cur_screen);
+    write_screen(view.cur_screen);
 }
 
 void next_screen() {
-    if (num_screens <= 1) return;
+    if (design_list.num_screens <= 1) return;
     store_screen();
-    int s = cur_screen + 1;
-    while (s < num_screens && !screen_has_records(s + 1)) ++s;
-    if (s >= num_screens) s = 0;
+    int s = view.cur_screen + 1;
+    while (s < design_list.num_screens && !screen_has_records(s + 1)) ++s;
+    if (s >= design_list.num_screens) s = 0;
     change_screen(s);
 }
 
 void previous_screen() {
-    if (num_screens <= 1) {
-        change_screen(cur_screen);
+    if (design_list.num_screens <= 1) {
+        change_screen(view.cur_screen);
         return;
     }
     store_screen();
-    int s = cur_screen - 1;
+    int s = view.cur_screen - 1;
     while (s >= 0 && !screen_has_records(s + 1)) --s;
-    if (s < 0) s = num_screens - 1;
+    if (s < 0) s = design_list.num_screens - 1;
     change_screen(s);
 }
 
-void elem_switch() { pending_cmd = K_F2; }
-void elem_text() { pending_cmd = K_F3; }
-void elem_color() { pending_cmd = K_F4; }
-void elem_order() { pending_cmd = K_F6; }
-void elem_move() { pending_cmd = K_F7; }
-void elem_popup() { pending_cmd = K_F10; }
+void elem_switch() { session.pending_cmd = K_F2; }
+void elem_text() { session.pending_cmd = K_F3; }
+void elem_color() { session.pending_cmd = K_F4; }
+void elem_order() { session.pending_cmd = K_F6; }
+void elem_move() { session.pending_cmd = K_F7; }
+void elem_popup() { session.pending_cmd = K_F10; }
 
 void paint_design() {
-    if (design_list.empty()) {
+    if (design_list.recs.empty()) {
         report_error("There Are NO Elements to Be Displayed");
         return;
     }
-    cur_screen = 0;
-    row_offset = col_offset = 0;
+    reset_session();
     check_screens();
     show_paintbar(PAINT_ELEMENTS);
-    paint_handle = 0;
-    hcreat_w(2, 1, page_rows, page_cols, &paint_handle);
+    hcreat_w(2, 1, pages.page_rows, pages.page_cols, &view.paint_handle);
     paint_status(" ELEMENTS ");
     {
         zone_scope zone;
-        in_elements = true;
-        prev_index = NO_REC;
+        session.in_elements = true;
         status_markers();
-        std::stable_sort(design_list.begin(), design_list.end(),
+        std::stable_sort(design_list.recs.begin(), design_list.recs.end(),
                          [](const design_rec& a, const design_rec& b) { return a.order < b.order; });
         build_regions();
         load_page();
         next_step step = next_step::find;
-        repeat_count = 1;
         while (step != next_step::done) {
             if (step == next_step::find) {
-                cur_rec = first_on_screen();
-                for (int tries = 0; cur_rec == NO_REC && tries <= num_screens; ++tries) {
-                    report_error("Screen %d has No Prompts", cur_screen + 1);
+                session.cur_rec = first_on_screen();
+                for (int tries = 0; session.cur_rec == NO_REC && tries <= design_list.num_screens; ++tries) {
+                    report_error("Screen %d has No Prompts", view.cur_screen + 1);
                     next_screen();
-                    cur_rec = first_on_screen();
+                    session.cur_rec = first_on_screen();
                 }
-                if (cur_rec == NO_REC) break;
+                if (session.cur_rec == NO_REC) break;
             }
-            select_w(&paint_handle);
-            pending_cmd = 0;
-            design_rec& r = design_list[cur_rec];
+            select_w(&view.paint_handle);
+            session.pending_cmd = 0;
+            design_rec& r = design_list.recs[session.cur_rec];
             scroll_into_view(r);
-            if (prev_index == cur_rec && (prev_state.row != r.row || prev_state.col != r.col))
-                erase_old(prev_state, cur_rec);
+            const design_rec& before = session.prev_state;
+            if (session.prev_index == session.cur_rec && (before.row != r.row || before.col != r.col))
+                erase_old(session.prev_state, session.cur_rec);
             draw_record(r, true);
             show_record(r);
             // A command that scrolled the page by a way of its own (the preview's move) left
             // the regions where the records were.
-            if (row_offset != regions_offset) build_regions();
-            prev_state = r;
-            prev_index = cur_rec;
+            if (view.row_offset != session.regions_offset) build_regions();
+            session.prev_state = r;
+            session.prev_index = session.cur_rec;
             int k = get_key();
             step = run_command(k);
-            repeat_count = k >= '1' && k <= '9' ? static_cast<int16_t>(k - '0') : 1;
+            session.repeat_count = k >= '1' && k <= '9' ? static_cast<int16_t>(k - '0') : 1;
         }
-        in_elements = false;
+        session.in_elements = false;
     }
-    if (select_w(&paint_handle)) delete_w();
-    paint_handle = 0;
+    remove_w(&view.paint_handle);
     hide_paintbar();
 }
 

@@ -7,14 +7,25 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "choicesmith/painter/overlay.h"
+
 namespace korva {
 
-extern int16_t pending_cmd;   // a key left by an ELEMENTS bar handler
-extern int16_t repeat_count;  // 1 to 9, for the next command
-extern size_t cur_rec;        // index of the current record in design_list
+// Design's session in ELEMENTS mode: the key a bar handler left, the repeat count of the next
+// command, the current record and what the loop keeps of the record before a command.
+struct design_session {
+    int16_t pending_cmd = 0;   // a key left by an ELEMENTS bar handler
+    int16_t repeat_count = 1;  // 1 to 9, for the next command
+    size_t cur_rec = 0;        // index of the current record in design_list
+    bool in_elements = false;  // record regions belong to the screen (not while TEXT mode runs)
+    int regions_offset = 0;    // the row offset the record regions were built for
+    design_rec prev_state;     // the current record before the command, to erase its old place
+    size_t prev_index = static_cast<size_t>(-1);
+};
+extern design_session session;
 
-// The menu program's sub-menu preview (Popup) and prompt order pull-down actions; null: none.
-extern void (*popup_fn)();
+// The session as Design starts, with the view of the pages (reset_view).
+void reset_session();
 
 // Runs Design over design_list: returns when the user leaves with Esc. Screens are counted
 // from the records, and a record on a screen the work file does not hold is put on the last
@@ -29,7 +40,6 @@ void store_screen();
 
 // The status line shows a record: its program, its text in its own attribute, and its page
 // row and column.
-struct design_rec;
 void show_record(const design_rec& r);
 
 // Number of screens the work file holds.

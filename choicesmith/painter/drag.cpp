@@ -16,83 +16,91 @@ namespace korva {
 namespace {
 
 void color_cell() {
-    page_cell c = get_cell(paint_row, paint_col);
-    put_cell(paint_row, paint_col, static_cast<uint8_t>(c.ch),
-             static_cast<uint8_t>((c.attr & BOXCELL) | (cur_attr & ATTR_CODE)));
+    page_cell c = get_cell(typing.paint_row, typing.paint_col);
+    put_cell(typing.paint_row, typing.paint_col, static_cast<uint8_t>(c.ch),
+             static_cast<uint8_t>((c.attr & BOXCELL) | (typing.cur_attr & ATTR_CODE)));
 }
 
-void repeat_cell() { type_key(last_typed); }
+void repeat_cell() { type_key(typing.last_typed); }
 
 // The cursor walked to the pointer's cell, columns first, the action at every step.
 void follow_pointer(void (*action)()) {
-    winrec* w = find_w(&paint_handle);
+    winrec* w = find_w(&view.paint_handle);
     if (!w) return;
     int r = mouse_row - w->row0, c = mouse_col - w->col0;
-    if (r < 1 || r > view_rows() || c < 1 || c > page_cols) return;
-    while (paint_col != c) {
-        if (paint_col < c) cur_right();
+    if (r < 1 || r > view_rows() || c < 1 || c > pages.page_cols) return;
+    while (typing.paint_col != c) {
+        if (typing.paint_col < c) cur_right();
         else cur_left();
         action();
     }
-    while (paint_row != r) {
-        if (paint_row < r) cur_down();
+    while (typing.paint_row != r) {
+        if (typing.paint_row < r) cur_down();
         else cur_up();
         action();
     }
 }
 
-struct drag_move {
-    int key;
-    void (*move)();
+// One key of a drag: the action painted along the way and the help of the tool.
+struct paint_run {
+    int16_t key;
+    void (*action)();
+    int help;
+    bool done = false;
 };
-const drag_move drag_moves[] = {
-    {K_UP, cur_up}, {K_DOWN, cur_down}, {K_LEFT, cur_left}, {K_RIGHT, cur_right}};
+
+void drag_arrow(paint_run& p) {
+    move_as_text(p.key);
+    p.action();
+}
+void drag_pointer(paint_run& p) { follow_pointer(p.action); }
+void drag_attr(paint_run& p) {
+    choose_attr();
+    select_w(&view.paint_handle);
+    p.action();
+}
+void drag_help(paint_run& p) { show_help(static_cast<int16_t>(p.help)); }
+void drag_end(paint_run& p) {
+    if (p.key == K_ESC) undo_last();
+    select_w(&view.paint_handle);
+    paint_status(" TEXT ");
+    if (typing.prompt_display) draw_prompts();
+    refresh_w();
+    p.done = true;
+}
+
+constexpr key_row<paint_run> drag_keys[] = {
+    {K_UP, drag_arrow},    {K_DOWN, drag_arrow},  {K_LEFT, drag_arrow},   {K_RIGHT, drag_arrow},
+    {M_PRESS, drag_pointer}, {K_F4, drag_attr},   {K_F1, drag_help},      {K_ENTER, drag_end},
+    {M_RELEASE, drag_end}, {K_ESC, drag_end},
+};
+
+constexpr int HELP_COLOR_DRAG = 145;
+constexpr int HELP_REPEAT_DRAG = 176;
 
 }  // namespace
 
 void drag_paint(void (*action)(), int help) {
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     take_undo();
     paint_status(" DRAG ");
     action();
-    for (;;) {
-        select_w(&paint_handle);
-        show_rowcol(paint_row, paint_col);
-        int k = get_key();
-        bool moved = false;
-        for (const drag_move& m : drag_moves)
-            if (m.key == k) {
-                m.move();
-                action();
-                moved = true;
-            }
-        if (moved) continue;
-        if (k == M_PRESS) {
-            follow_pointer(action);
-        } else if (k == K_F4) {
-            choose_attr();
-            select_w(&paint_handle);
-            action();
-        } else if (k == K_F1) {
-            show_help(static_cast<int16_t>(help));
-        } else if (k == K_ENTER || k == M_RELEASE || k == K_ESC) {
-            if (k == K_ESC) undo_last();
-            select_w(&paint_handle);
-            paint_status(" TEXT ");
-            if (prompt_display) draw_prompts();
-            refresh_w();
-            return;
-        }
+    paint_run p{0, action, help};
+    while (!p.done) {
+        select_w(&view.paint_handle);
+        show_rowcol(typing.paint_row, typing.paint_col);
+        p.key = static_cast<int16_t>(get_key());
+        act_on_key(drag_keys, p);
     }
 }
 
-void color_drag() { drag_paint(color_cell, 145); }
+void color_drag() { drag_paint(color_cell, HELP_COLOR_DRAG); }
 
 void repeat_drag() {
-    if (last_typed == 0) return;
-    no_advance = true;
-    drag_paint(repeat_cell, 176);
-    no_advance = false;
+    if (typing.last_typed == 0) return;
+    typing.no_advance = true;
+    drag_paint(repeat_cell, HELP_REPEAT_DRAG);
+    typing.no_advance = false;
 }
 
 }  // namespace korva

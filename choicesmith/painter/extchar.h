@@ -4,8 +4,6 @@
 
 namespace korva {
 
-extern int last_extended;  // where the chooser opens; 0 at start
-
 // The chosen character: '/' for code 0, 0 for Esc and for the codes that cannot be shown.
 int ext_chooser();
 void extended_char();

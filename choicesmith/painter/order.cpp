@@ -50,14 +50,16 @@ void renumber_items(const std::vector<order_item>& items, int screens) {
 
 namespace {
 
+constexpr int HELP_ORDER_NUMBER = 53;
+
 int design_screens() {
-    int screens = num_screens;
-    for (const design_rec& r : design_list) screens = std::max<int>(screens, r.screen);
+    int screens = design_list.num_screens;
+    for (const design_rec& r : design_list.recs) screens = std::max<int>(screens, r.screen);
     return screens;
 }
 
 void sort_by_order() {
-    std::stable_sort(design_list.begin(), design_list.end(),
+    std::stable_sort(design_list.recs.begin(), design_list.recs.end(),
                      [](const design_rec& a, const design_rec& b) { return a.order < b.order; });
 }
 
@@ -67,11 +69,11 @@ void order_auto(bool rows_first) {
         int32_t a = rows_first ? r.row : r.col, b = rows_first ? r.col : r.row;
         return int32_t{r.screen} * 10000 + a * 100 + b;
     };
-    std::stable_sort(design_list.begin(), design_list.end(),
+    std::stable_sort(design_list.recs.begin(), design_list.recs.end(),
                      [&key](const design_rec& a, const design_rec& b) { return key(a) < key(b); });
     uint16_t n = 1;
     for (int s = 1; s <= design_screens(); ++s)
-        for (design_rec& r : design_list)
+        for (design_rec& r : design_list.recs)
             if (r.kind == 0 && r.screen == s) r.order = n++;
     sort_by_order();
 }
@@ -79,20 +81,19 @@ void order_auto(bool rows_first) {
 // The records of the current screen that the manual order visits (extra fields passed over).
 std::vector<size_t> screen_prompts() {
     std::vector<size_t> v;
-    for (size_t i = 0; i < design_list.size(); ++i)
-        if (design_list[i].kind == 0 && on_screen(design_list[i])) v.push_back(i);
+    for (size_t i = 0; i < design_list.recs.size(); ++i)
+        if (design_list.recs[i].kind == 0 && on_screen(design_list.recs[i])) v.push_back(i);
     return v;
 }
 
-int number_col(const design_rec& r) { return r.col > page_cols - 3 ? page_cols - 2 : r.col; }
+int number_col(const design_rec& r) { return r.col > pages.page_cols - 3 ? pages.page_cols - 2 : r.col; }
 
 void show_numbers() {
     paintwin_scope w;
     if (!w) return;
     for (size_t i : screen_prompts()) {
-        const design_rec& r = design_list[i];
-        int v = r.row - row_offset;
-        if (v >= 1 && v <= view_rows()) print_w(v, number_col(r), 5, "%-3d", r.order);
+        const design_rec& r = design_list.recs[i];
+        if (int v = view_row_of(r.row)) print_w(v, number_col(r), 5, "%-3d", r.order);
     }
 }
 
@@ -105,11 +106,11 @@ int edit_number(design_rec& r) {
     // entry (or 0) keeps it.
     char value[8] = "";
     inpfld f;
-    f.row = static_cast<int16_t>(r.row - row_offset);
+    f.row = static_cast<int16_t>(to_view_row(r.row));
     f.col = static_cast<int16_t>(number_col(r));
     f.value = value;
     f.mask = "ZZ9";
-    f.help = 53;
+    f.help = HELP_ORDER_NUMBER;
     f.maxlen = 3;
     f.kind = FK_NUMERIC;
     int k = get_field(&f, K_ESC, K_TAB, K_UP, K_DOWN, 0);
@@ -123,7 +124,7 @@ int edit_number(design_rec& r) {
 
 void renumber_design() {
     std::vector<order_item> items;
-    for (design_rec& r : design_list) items.push_back({r.screen, r.kind == 0, &r.order});
+    for (design_rec& r : design_list.recs) items.push_back({r.screen, r.kind == 0, &r.order});
     renumber_items(items, design_screens());
 }
 
@@ -131,20 +132,20 @@ void order_auto_rc() { order_auto(true); }
 void order_auto_cr() { order_auto(false); }
 
 void order_manual() {
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     paint_status(" ORDER ");
     renumber_design();
     std::vector<size_t> visit = screen_prompts();
     size_t at = 0;
     while (!visit.empty()) {
-        select_w(&paint_handle);
+        select_w(&view.paint_handle);
         load_page();
-        int k = edit_number(design_list[visit[at]]);
+        int k = edit_number(design_list.recs[visit[at]]);
         if (k == K_ESC) break;
         if (k == K_TAB || k == K_UP) at = at == 0 ? visit.size() - 1 : at - 1;
         else at = at + 1 == visit.size() ? 0 : at + 1;
     }
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     load_page();
     renumber_design();
     sort_by_order();

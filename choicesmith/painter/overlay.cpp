@@ -2,33 +2,33 @@
 #include "choicesmith/painter/overlay.h"
 
 #include "choicesmith/painter/pages.h"
+#include "choicesmith/painter/textmode.h"
 #include "screen/text.h"
 #include "screen/video.h"
 #include "screen/window.h"
 
 namespace korva {
 
-std::vector<design_rec> design_list;
-bool prompt_display = true;
-bool numbered_menu = false;
-int16_t num_screens = 1;
+working_list design_list;
+
+void reset_working_list() { design_list = working_list{}; }
 
 namespace {
 
 constexpr const char* NUMBER_MARK = "### ";
 constexpr int NUMBER_WIDTH = 4;
 
-bool numbered(const design_rec& r) { return numbered_menu && r.kind == 0; }
+bool numbered(const design_rec& r) { return design_list.numbered_menu && r.kind == 0; }
 
 // Text at a page cell, drawn over the view where it shows; returns whether anything showed.
 void draw_text(int row, int col, uint8_t colour, const std::string& text) {
-    int vrow = row - row_offset;
-    if (vrow < 1 || vrow > view_rows()) return;
+    int vrow = view_row_of(row);
+    if (!vrow) return;
     bool first = true;
     for (size_t i = 0; i < text.size(); ++i) {
-        int vcol = col + static_cast<int>(i) - col_offset;
+        int vcol = col + static_cast<int>(i) - view.col_offset;
         if (vcol < 1) continue;
-        if (vcol > page_cols) break;
+        if (vcol > pages.page_cols) break;
         put_w(vrow, vcol, colour, static_cast<uint8_t>(text[i]));
         if (first) {
             cursor_w(vrow, vcol);
@@ -38,9 +38,9 @@ void draw_text(int row, int col, uint8_t colour, const std::string& text) {
 }
 
 void erase_text(int row, int col, int width) {
-    int vrow = row - row_offset;
-    if (vrow < 1 || vrow > view_rows()) return;
-    int first = col - col_offset;
+    int vrow = view_row_of(row);
+    if (!vrow) return;
+    int first = col - view.col_offset;
     int count = width;
     if (first < 1) {
         count -= 1 - first;
@@ -57,10 +57,10 @@ bool box_within(const design_rec& r, int top, int left, int bottom, int right) {
 }  // namespace
 
 int rec_width(const design_rec& r) {
-    return r.length + (numbered_menu ? NUMBER_WIDTH : 0);
+    return r.length + (design_list.numbered_menu ? NUMBER_WIDTH : 0);
 }
 
-bool on_screen(const design_rec& r) { return r.screen == cur_screen + 1; }
+bool on_screen(const design_rec& r) { return r.screen == view.cur_screen + 1; }
 
 void draw_record(const design_rec& r, bool highlight) {
     paintwin_scope w;
@@ -82,21 +82,21 @@ void erase_record(const design_rec& r) {
 }
 
 void draw_prompts() {
-    if (!prompt_display) return;
+    if (!typing.prompt_display) return;
     paintwin_scope w;
     if (!w) return;
-    for (const design_rec& r : design_list)
+    for (const design_rec& r : design_list.recs)
         if (on_screen(r)) draw_record(r, false);
-    print_w(status_row(), STATUS_SCREEN_COL, 1, "%-2d", cur_screen + 1);
+    print_w(status_row(), STATUS_SCREEN_COL, 1, "%-2d", view.cur_screen + 1);
 }
 
 void erase_prompts() {
-    for (const design_rec& r : design_list)
+    for (const design_rec& r : design_list.recs)
         if (on_screen(r)) erase_record(r);
 }
 
 void save_prmpos() {
-    for (design_rec& r : design_list)
+    for (design_rec& r : design_list.recs)
         if (on_screen(r)) {
             r.saved_row = r.row;
             r.saved_col = r.col;
@@ -104,7 +104,7 @@ void save_prmpos() {
 }
 
 void swap_prmpos() {
-    for (design_rec& r : design_list)
+    for (design_rec& r : design_list.recs)
         if (on_screen(r)) {
             std::swap(r.row, r.saved_row);
             std::swap(r.col, r.saved_col);
@@ -112,9 +112,9 @@ void swap_prmpos() {
 }
 
 void block_prompts(int top, int left, int drow, int dcol, int height, int width, int mode) {
-    int prow = drow + row_offset, pcol = dcol + col_offset;
+    int prow = page_row_of(drow), pcol = dcol + view.col_offset;
     int bottom = top + height - 1, right = left + width - 1;
-    for (design_rec& r : design_list) {
+    for (design_rec& r : design_list.recs) {
         if (!on_screen(r)) continue;
         bool inside = box_within(r, top, left, bottom, right);
         switch (mode) {

@@ -24,10 +24,18 @@ struct design_rec {
     std::string text;              // CP437
 };
 
-extern std::vector<design_rec> design_list;
-extern bool prompt_display;   // the overlay is drawn over the page
-extern bool numbered_menu;    // menu type D or N: prompts drawn as "### " and their text
-extern int16_t num_screens;   // screens of the menu in Design
+// Design's working list: the records, whether the menu is numbered (type D or N: prompts drawn
+// as "### " and their text) and the screens of the menu. The menu program fills it at Design
+// entry and takes the records back at the end.
+struct working_list {
+    std::vector<design_rec> recs;
+    bool numbered_menu = false;
+    int16_t num_screens = 1;
+};
+extern working_list design_list;
+
+// An empty list, as a run starts and before the menu program fills it.
+void reset_working_list();
 
 // Columns of a record's box (from its column on), and whether it lies on the current screen.
 int rec_width(const design_rec& r);

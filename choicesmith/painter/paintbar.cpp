@@ -9,7 +9,9 @@
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/painter/attrs.h"
 #include "choicesmith/painter/blocks.h"
-#include "choicesmith/painter/boxes.h"
+#include "choicesmith/painter/boxdialog.h"
+#include "choicesmith/painter/boxdrag.h"
+#include "choicesmith/painter/elastic.h"
 #include "choicesmith/painter/drag.h"
 #include "choicesmith/painter/extchar.h"
 #include "choicesmith/painter/rowcol.h"
@@ -26,14 +28,14 @@
 
 namespace korva {
 
-uint16_t paintbar_handle = 0;
-bool paintbar_open = false;
+constexpr int HELP_TEXT_BAR = 140;
+constexpr int HELP_ELEMENTS = 30;
 
 namespace {
 
 void text_help() {
-    show_help(140);
-    select_w(&paintbar_handle);
+    show_help(HELP_TEXT_BAR);
+    select_w(&view.paintbar_handle);
 }
 
 // The toggles' labels live for the run, so a pull-down names what choosing it would do.
@@ -189,14 +191,14 @@ menuitem* bar_of(int mode) { return mode == PAINT_TEXT ? text_bar : elements_bar
 // and the hot letters in colour 5.
 void draw_bar(int mode, bool active) {
     menuitem* bar = bar_of(mode);
-    select_w(&paintbar_handle);
+    select_w(&view.paintbar_handle);
     clear_w(2, ' ');
     int n = menu_count(bar);
     for (int i = 1; i < n; ++i) put_w(1, bar[i].col - 1, 2 | A_FRAME, 8);
     bar[n].row = 2;
     bar[n].col = active ? 1 : 2;
     push_key(K_ESC);
-    bar_menu(bar, 1, 1, {true, &paintbar_handle, static_cast<int16_t>(active ? 5 : 2)});
+    bar_menu(bar, 1, 1, {true, &view.paintbar_handle, static_cast<int16_t>(active ? 5 : 2)});
 }
 
 void status_keys(bool menu) {
@@ -212,20 +214,26 @@ void status_keys(bool menu) {
 
 }  // namespace
 
+void reset_paint_menus() {
+    for (menuitem* m : {text_bar, elements_bar, box_menu, color_menu, block_menu, delete_menu, undo_menu,
+                        misc_menu, cursor_menu, order_menu, blockmove_menu, center_menu, case_menu, align_menu,
+                        lastblock_menu})
+        m[menu_count(m)].last = 0;
+}
+
 void show_paintbar(int mode) {
-    if (!paintbar_open) {
-        paintbar_handle = 0;
-        hcreat_w(1, 1, 1, scr_cols, &paintbar_handle);
-        paintbar_open = true;
+    if (!view.paintbar_open) {
+        view.paintbar_handle = 0;
+        hcreat_w(1, 1, 1, scr_cols, &view.paintbar_handle);
+        view.paintbar_open = true;
     }
-    select_w(&paintbar_handle);
+    select_w(&view.paintbar_handle);
     draw_bar(mode, false);
 }
 
 void hide_paintbar() {
-    if (select_w(&paintbar_handle)) delete_w();
-    paintbar_handle = 0;
-    paintbar_open = false;
+    remove_w(&view.paintbar_handle);
+    view.paintbar_open = false;
 }
 
 void paint_menu(int mode) {
@@ -235,20 +243,20 @@ void paint_menu(int mode) {
         if (w) status_keys(false);
     }
     draw_bar(mode, true);
-    select_w(&paintbar_handle);
+    select_w(&view.paintbar_handle);
     menuitem* bar = bar_of(mode);
     int n = menu_count(bar);
     bar[n].row = 2;
     bar[n].col = 1;
     // The bar's hot letters unhighlighted while it runs; its pull-downs show theirs in 5.
-    bar_menu(bar, 1, 1, {true, &paintbar_handle, 2});
+    bar_menu(bar, 1, 1, {true, &view.paintbar_handle, 2});
     draw_bar(mode, false);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
 }
 
 void paint_help() {
-    show_help(30);
-    if (paintbar_open) select_w(&paintbar_handle);
+    show_help(HELP_ELEMENTS);
+    if (view.paintbar_open) select_w(&view.paintbar_handle);
 }
 
 void paint_status(const char* mode) {
@@ -258,16 +266,16 @@ void paint_status(const char* mode) {
     status_keys(menu);
     int len = static_cast<int>(strlen(mode));
     if (len > STATUS_MODE_WIDTH) len = STATUS_MODE_WIDTH;
-    int first = page_cols - STATUS_MODE_WIDTH + 1;
+    int first = pages.page_cols - STATUS_MODE_WIDTH + 1;
     hrun_w(status_row(), first, 1, STATUS_MODE_WIDTH - len, ' ');
-    putn_w(status_row(), page_cols - len + 1, 2, len, mode);
+    putn_w(status_row(), pages.page_cols - len + 1, 2, len, mode);
 }
 
 void show_rowcol(int row, int col) {
     paintwin_scope w;
     if (!w) return;
-    print_w(status_row(), STATUS_ROW_COL, 1, "%-3d", row + row_offset);
-    print_w(status_row(), STATUS_COL_COL, 1, "%-3d", col + col_offset);
+    print_w(status_row(), STATUS_ROW_COL, 1, "%-3d", page_row_of(row));
+    print_w(status_row(), STATUS_COL_COL, 1, "%-3d", col + view.col_offset);
     cursor_w(row, col);
 }
 
@@ -279,7 +287,7 @@ const char* const attr_names[16] = {
 void show_attr() {
     paintwin_scope w;
     if (!w) return;
-    uint8_t a = cur_attr & ATTR_CODE;
+    uint8_t a = typing.cur_attr & ATTR_CODE;
     putpad_w(status_row(), STATUS_ATTR_COL, a, 11, attr_names[a]);
 }
 
@@ -291,7 +299,7 @@ void show_boxtype(bool on) {
         return;
     }
     print_w(status_row(), STATUS_BOX_COL, 1, "Box type %d", frame_style + 1);
-    uint8_t a = static_cast<uint8_t>((cur_attr & ATTR_CODE) | BOXCELL);
+    uint8_t a = static_cast<uint8_t>((typing.cur_attr & ATTR_CODE) | BOXCELL);
     int base = frame_style * FRAME_PARTS;
     const uint8_t sample[] = {BOX_TOP_LFT, BOX_HORIZ, BOX_HORIZ, BOX_TOP_RT};
     for (int i = 0; i < 4; ++i)
@@ -299,33 +307,33 @@ void show_boxtype(bool on) {
 }
 
 void toggle_display() {
-    prompt_display = !prompt_display;
-    if (prompt_display) draw_prompts();
+    typing.prompt_display = !typing.prompt_display;
+    if (typing.prompt_display) draw_prompts();
     else erase_prompts();
     refresh_w();
 }
 
 void toggle_mono() {
-    mono_toggled = !mono_toggled;
+    typing.mono_toggled = !typing.mono_toggled;
     swap_colours();
     redraw_w();
-    select_w(&paint_handle);
-    cursor_w(paint_row, paint_col);
+    select_w(&view.paint_handle);
+    cursor_w(typing.paint_row, typing.paint_col);
     cursor_shape(CURSOR_NORMAL);
 }
 
 void toggle_labels() {
-    memcpy(wrap_label, wrap_on ? "toggle Wrap OFF       " : "toggle Wrap ON        ", 22);
-    memcpy(wpmode_label, wp_mode ? "toggle wP Mode OFF    " : "toggle wP Mode ON     ", 22);
+    memcpy(wrap_label, typing.wrap_on ? "toggle Wrap OFF       " : "toggle Wrap ON        ", 22);
+    memcpy(wpmode_label, typing.wp_mode ? "toggle wP Mode OFF    " : "toggle wP Mode ON     ", 22);
 }
 
 void toggle_wrap() {
-    wrap_on = !wrap_on;
+    typing.wrap_on = !typing.wrap_on;
     toggle_labels();
 }
 
 void toggle_wpmode() {
-    wp_mode = !wp_mode;
+    typing.wp_mode = !typing.wp_mode;
     toggle_labels();
 }
 

@@ -11,9 +11,6 @@ namespace korva {
 
 enum : int { PAINT_ELEMENTS = 0, PAINT_TEXT = 1 };
 
-extern uint16_t paintbar_handle;
-extern bool paintbar_open;
-
 // The bars and the pull-downs (the Order pull-down's actions are the menu program's prompt
 // order commands, set by it; null items stay inert).
 extern menuitem text_bar[];
@@ -24,6 +21,9 @@ extern menuitem blockmove_menu[], center_menu[], case_menu[], align_menu[], last
 
 // The painter's pull-downs opened by their own keys: one command each, no bar window.
 inline constexpr menu_style painter_pulls{true, nullptr, 5};
+
+// Every painter menu opened again on its first item, as a run starts.
+void reset_paint_menus();
 
 void show_paintbar(int mode);
 void hide_paintbar();

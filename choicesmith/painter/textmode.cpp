@@ -18,125 +18,104 @@
 
 namespace korva {
 
-int16_t paint_row = 1, paint_col = 1;
-uint8_t cur_attr = NORMAL;
-bool wrap_on = true;
-bool wp_mode = false;
-int16_t tab_width = 8;
-int16_t vert_step = 1;
-int last_typed = 0;
-bool no_advance = false;
-bool mono_toggled = false;
-bool leave_text = false;
+typing_state typing;
 
-void reset_painter() {
-    paint_row = paint_col = 1;
-    cur_attr = NORMAL;
-    wrap_on = true;
-    wp_mode = false;
-    tab_width = 8;
-    vert_step = 1;
-    last_typed = 0;
-    no_advance = false;
-    mono_toggled = false;
-    leave_text = false;
-    prompt_display = true;
+void reset_typing() {
+    typing = typing_state{};
     toggle_labels();
 }
 
 namespace {
 
-int last_col() { return page_cols; }
+int last_col() { return pages.page_cols; }
 int last_vrow() { return view_rows(); }
 
 void set_row_offset(int off) {
-    off = std::clamp(off, 0, page_rows - view_rows());
-    if (off == row_offset) return;
-    row_offset = static_cast<int16_t>(off);
+    off = std::clamp(off, 0, pages.page_rows - view_rows());
+    if (off == view.row_offset) return;
+    view.row_offset = static_cast<int16_t>(off);
     draw_page();
 }
 
-int page_row() { return paint_row + row_offset; }
-
 // Columns of the cursor's page row from col to the end, redrawn.
-void redraw_from(int col) { draw_row(paint_row, col, page_cols - col + 1); }
+void redraw_from(int col) { draw_row(typing.paint_row, col, pages.page_cols - col + 1); }
 
 }  // namespace
 
 void cur_up() {
-    if (paint_row > 1) {
-        --paint_row;
+    if (typing.paint_row > 1) {
+        --typing.paint_row;
         return;
     }
     set_row_offset(0);
 }
 
 void cur_down() {
-    if (page_row() >= page_rows) return;
-    if (paint_row < last_vrow()) {
-        ++paint_row;
+    if (cursor_page_row() >= pages.page_rows) return;
+    if (typing.paint_row < last_vrow()) {
+        ++typing.paint_row;
         return;
     }
-    set_row_offset(row_offset + vert_step);
+    set_row_offset(view.row_offset + typing.vert_step);
 }
 
 void cur_left() {
-    if (paint_col > 1) {
-        --paint_col;
+    if (typing.paint_col > 1) {
+        --typing.paint_col;
         return;
     }
-    if (!wrap_on) return;
-    paint_col = static_cast<int16_t>(last_col());
-    if (wp_mode) cur_up();
+    if (!typing.wrap_on) return;
+    typing.paint_col = static_cast<int16_t>(last_col());
+    if (typing.wp_mode) cur_up();
 }
 
 void cur_right() {
-    if (paint_col < last_col()) {
-        ++paint_col;
+    if (typing.paint_col < last_col()) {
+        ++typing.paint_col;
         return;
     }
-    if (!wrap_on) return;
-    paint_col = 1;
-    if (wp_mode) cur_down();
+    if (!typing.wrap_on) return;
+    typing.paint_col = 1;
+    if (typing.wp_mode) cur_down();
 }
 
 void cur_tab() {
-    int c = paint_col + tab_width;
-    if (c > last_col()) c = wrap_on ? 1 : last_col();
-    paint_col = static_cast<int16_t>(c);
+    int c = typing.paint_col + typing.tab_width;
+    if (c > last_col()) c = typing.wrap_on ? 1 : last_col();
+    typing.paint_col = static_cast<int16_t>(c);
 }
 
 void cur_enter() {
-    paint_col = 1;
+    typing.paint_col = 1;
     cur_down();
 }
 
 void cur_home() {
-    if (paint_col == 1) screen_top();
-    paint_col = 1;
+    if (typing.paint_col == 1) screen_top();
+    typing.paint_col = 1;
 }
 
 void cur_end() {
     int last = 0;
-    for (int c = page_cols; c >= 1; --c)
-        if (get_page_cell(page_row(), c).ch != ' ') {
+    for (int c = pages.page_cols; c >= 1; --c)
+        if (get_page_cell(cursor_page_row(), c).ch != ' ') {
             last = c;
             break;
         }
-    if (last == 0 || paint_col > last) paint_col = static_cast<int16_t>(last_col());
-    else paint_col = static_cast<int16_t>(std::min(last + 1, last_col()));
+    if (last == 0 || typing.paint_col > last) typing.paint_col = static_cast<int16_t>(last_col());
+    else typing.paint_col = static_cast<int16_t>(std::min(last + 1, last_col()));
 }
 
-void line_start() { paint_col = 1; }
-void line_end() { paint_col = static_cast<int16_t>(last_col()); }
+void line_start() { typing.paint_col = 1; }
+void line_end() { typing.paint_col = static_cast<int16_t>(last_col()); }
 
 void screen_top() {
-    paint_row = 1;
+    typing.paint_row = 1;
     set_row_offset(0);
 }
 
 void screen_bottom() {
-    paint_row = static_cast<int16_t>(last_vrow());
+    typing.paint_row = static_cast<int16_t>(last_vrow());
     set_row_offset(1);
 }
 
@@ -144,6 +123,70 @@ void page_up() { screen_top(); }
 void page_down() { screen_bottom(); }
 void page_left() { line_start(); }
 void page_right() { line_end(); }
+
+namespace {
+
+struct cursor_run {
+    int16_t key;
+    bool moved = false;
+};
+
+template <void (*move)()>
+void cursor_move(cursor_run& r) {
+    move();
+    r.moved = true;
+}
+
+// The cursor keys, the arrows first: every tool that moves the cursor as TEXT mode does walks
+// this table.
+constexpr key_row<cursor_run> cursor_keys[] = {
+    {K_UP, cursor_move<cur_up>},     {K_DOWN, cursor_move<cur_down>}, {K_LEFT, cursor_move<cur_left>},
+    {K_RIGHT, cursor_move<cur_right>}, {K_TAB, cursor_move<cur_tab>},   {K_HOME, cursor_move<cur_home>},
+    {K_END, cursor_move<cur_end>},   {K_PGUP, cursor_move<page_up>},  {K_PGDN, cursor_move<page_down>},
+};
+
+}  // namespace
+
+int move_as_text(int k) {
+    cursor_run r{static_cast<int16_t>(k)};
+    act_on_key(cursor_keys, r);
+    return r.moved;
+}
+
+int cursor_page_row() { return page_row_of(typing.paint_row); }
+
+bool pointer_cell(int* row, int* col) {
+    winrec* w = find_w(&view.paint_handle);
+    if (!w) return false;
+    *row = std::clamp(mouse_row - w->row0, 1, view_rows());
+    *col = std::clamp(mouse_col - w->col0, 1, static_cast<int>(pages.page_cols));
+    return true;
+}
+
+void pointer_to_cursor() {
+    if (winrec* w = find_w(&view.paint_handle)) set_mouse(w->col0 + typing.paint_col, w->row0 + typing.paint_row);
+}
+
+void swap_with_cursor(int& row, int& col) {
+    int r = cursor_page_row(), c = typing.paint_col;
+    cursor_to_page(row, col);
+    row = r;
+    col = c;
+}
+
+void cursor_to_pointer() {
+    int r, c;
+    if (!pointer_cell(&r, &c)) return;
+    typing.paint_row = static_cast<int16_t>(r);
+    typing.paint_col = static_cast<int16_t>(c);
+}
+
+void cursor_to_page(int row, int col) {
+    show_page_rows(row, row);
+    typing.paint_row = static_cast<int16_t>(to_view_row(row));
+    typing.paint_col = static_cast<int16_t>(col);
+}
+
 
 uint8_t line_box_index(int ch) {
     if (ch < 179 || ch > 218) return 0;
@@ -153,98 +196,110 @@ uint8_t line_box_index(int ch) {
 }
 
 void type_key(int k) {
-    last_typed = k;
-    uint8_t attr = cur_attr;
+    typing.last_typed = k;
+    uint8_t attr = typing.cur_attr;
     uint8_t ch = static_cast<uint8_t>(k & 0xFF);
     if (uint8_t box = line_box_index(ch)) {
         attr |= BOXCELL;
         ch = box;
     }
-    if (!put_cell(paint_row, paint_col, ch, attr)) return;
-    if (!no_advance) cur_right();
+    if (!put_cell(typing.paint_row, typing.paint_col, ch, attr)) return;
+    if (!typing.no_advance) cur_right();
 }
 
 void insert_blank_at(int prow, int col) {
-    if (get_page_cell(prow, page_cols).ch != ' ') return;
-    uint8_t* chars = chars_of(cur_page) + page_index(prow, 1);
-    uint8_t* attrs = attrs_of(cur_page) + page_index(prow, 1);
-    std::memmove(chars + col, chars + col - 1, static_cast<size_t>(page_cols - col));
-    std::memmove(attrs + col, attrs + col - 1, static_cast<size_t>(page_cols - col));
+    if (get_page_cell(prow, pages.page_cols).ch != ' ') return;
+    uint8_t* chars = chars_of(pages.cur_page) + page_index(prow, 1);
+    uint8_t* attrs = attrs_of(pages.cur_page) + page_index(prow, 1);
+    std::memmove(chars + col, chars + col - 1, static_cast<size_t>(pages.page_cols - col));
+    std::memmove(attrs + col, attrs + col - 1, static_cast<size_t>(pages.page_cols - col));
     chars[col - 1] = ' ';
-    attrs[col - 1] = cur_attr;
+    attrs[col - 1] = typing.cur_attr;
 }
 
 void delete_char_at(int prow, int col) {
-    uint8_t* chars = chars_of(cur_page) + page_index(prow, 1);
-    uint8_t* attrs = attrs_of(cur_page) + page_index(prow, 1);
-    std::memmove(chars + col - 1, chars + col, static_cast<size_t>(page_cols - col));
-    std::memmove(attrs + col - 1, attrs + col, static_cast<size_t>(page_cols - col));
-    chars[page_cols - 1] = ' ';
-    attrs[page_cols - 1] = cur_attr;
+    uint8_t* chars = chars_of(pages.cur_page) + page_index(prow, 1);
+    uint8_t* attrs = attrs_of(pages.cur_page) + page_index(prow, 1);
+    std::memmove(chars + col - 1, chars + col, static_cast<size_t>(pages.page_cols - col));
+    std::memmove(attrs + col - 1, attrs + col, static_cast<size_t>(pages.page_cols - col));
+    chars[pages.page_cols - 1] = ' ';
+    attrs[pages.page_cols - 1] = typing.cur_attr;
 }
 
 void insert_blank() {
-    insert_blank_at(page_row(), paint_col);
-    redraw_from(paint_col);
+    insert_blank_at(cursor_page_row(), typing.paint_col);
+    redraw_from(typing.paint_col);
 }
 
 void delete_char() {
-    delete_char_at(page_row(), paint_col);
-    redraw_from(paint_col);
+    delete_char_at(cursor_page_row(), typing.paint_col);
+    redraw_from(typing.paint_col);
 }
 
 void backspace() {
-    paint_col = static_cast<int16_t>(paint_col > 1 ? paint_col - 1 : last_col());
-    put_cell(paint_row, paint_col, ' ', cur_attr);
+    typing.paint_col = static_cast<int16_t>(typing.paint_col > 1 ? typing.paint_col - 1 : last_col());
+    put_cell(typing.paint_row, typing.paint_col, ' ', typing.cur_attr);
 }
 
-void text_leave() { leave_text = true; }
+void text_leave() { typing.leave_text = true; }
 
 void text_switch() {
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     next_screen();
-    select_w(&paintbar_handle);
+    select_w(&view.paintbar_handle);
 }
 
 namespace {
 
 void show_cursor_pos() {
-    select_w(&paint_handle);
-    show_rowcol(paint_row, paint_col);
+    select_w(&view.paint_handle);
+    show_rowcol(typing.paint_row, typing.paint_col);
 }
 
 void open_pull(menuitem* items) {
     pull_menu(items, 1, 1, 0, painter_pulls);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
 }
 
-void key_menu() {
+constexpr int HELP_TEXT_MODE = 50;
+
+// One key of TEXT mode.
+struct text_run {
+    int16_t key;
+};
+
+void key_menu(text_run&) {
     paint_menu(PAINT_TEXT);
     paint_status(" TEXT ");
 }
-void key_escape() { leave_text = true; }
-void key_help() { show_help(50); }
-void key_f2() {
+void key_escape(text_run&) { typing.leave_text = true; }
+void key_help(text_run&) { show_help(HELP_TEXT_MODE); }
+void key_f2(text_run&) {
     next_screen();
     take_undo();
 }
-void key_box() {
+void key_box(text_run&) {
     open_pull(box_menu);
     paint_status(" TEXT ");
 }
-void key_color() { open_pull(color_menu); }
-void key_block() { open_pull(block_menu); }
-void key_delete() {
+void key_delete(text_run&) {
     open_pull(delete_menu);
-    if (prompt_display) draw_prompts();
+    if (typing.prompt_display) draw_prompts();
 }
-void key_nothing() {}
-void key_misc() { open_pull(misc_menu); }
-void key_cursor() { open_pull(cursor_menu); }
-void key_undo() { open_pull(undo_menu); }
+template <menuitem* items>
+void key_pull(text_run&) { open_pull(items); }
+template <void (*edit)()>
+void key_edit(text_run&) { edit(); }
 
-void key_mouse(int k) {
-    winrec* w = find_w(&paint_handle);
+// An Alt or Ctrl shortcut: the pull-down's function key and the item's hot letter, queued.
+template <int fkey, char letter>
+void shortcut(text_run&) {
+    push_key(fkey);
+    push_key(letter);
+}
+
+void key_mouse(text_run& t) {
+    winrec* w = find_w(&view.paint_handle);
     if (!w) return;
     int r = mouse_row - w->row0, c = mouse_col - w->col0;
     bool inside = r >= 1 && r <= w->rows && c >= 1 && c <= cols_of(w);
@@ -253,83 +308,78 @@ void key_mouse(int k) {
         push_key('/');
         return;
     }
-    if (k == M_PRESS && r == status_row()) wait_release();
+    if (t.key == M_PRESS && r == status_row()) wait_release();
     int16_t v = -1;
     if (hit_region(&v, M_RELEASE)) return;
-    paint_row = static_cast<int16_t>(std::clamp(r, 1, last_vrow()));
-    paint_col = static_cast<int16_t>(std::clamp(c, 1, last_col()));
+    typing.paint_row = static_cast<int16_t>(std::clamp(r, 1, last_vrow()));
+    typing.paint_col = static_cast<int16_t>(std::clamp(c, 1, last_col()));
 }
 
-struct text_key {
-    int key;
-    void (*run)();
+// The cursor keys are move_as_text's; any other key is typed.
+constexpr key_row<text_run> text_keys[] = {
+    {'/', key_menu},
+    {M_MENU, key_menu},
+    {M_PRESS, key_mouse},
+    {M_RELEASE, key_mouse},
+    {K_ESC, key_escape},
+    {K_ENTER, key_edit<cur_enter>},
+    {K_BS, key_edit<backspace>},
+    {K_INS, key_edit<insert_blank>},
+    {K_DEL, key_edit<delete_char>},
+    {K_F1, key_help},
+    {K_F2, key_f2},
+    {K_F3, key_box},
+    {K_F4, key_pull<color_menu>},
+    {K_F5, key_pull<block_menu>},
+    {K_F6, key_delete},
+    {K_F7, [](text_run&) {}},
+    {K_F8, key_pull<misc_menu>},
+    {K_F9, key_pull<cursor_menu>},
+    {K_F10, key_pull<undo_menu>},
+    {K_ALTA, shortcut<K_F4, 'A'>},  {K_CTLA, shortcut<K_F4, 'A'>},
+    {K_ALTB, shortcut<K_F3, 'S'>},  {K_CTLB, shortcut<K_F3, 'S'>},
+    {K_ALTC, shortcut<K_F5, 'C'>},  {K_CTLC, shortcut<K_F5, 'C'>},
+    {K_ALTD, shortcut<K_F6, 'D'>},  {K_CTLD, shortcut<K_F6, 'D'>},
+    {K_ALTE, shortcut<K_F3, 'E'>},  {K_CTLE, shortcut<K_F3, 'E'>},
+    {K_ALTG, shortcut<K_F3, 'D'>},  {K_CTLG, shortcut<K_F3, 'D'>},
+    {K_ALTH, shortcut<K_F4, 'S'>},
+    {K_ALTI, shortcut<K_F6, 'I'>},  {K_CTLN, shortcut<K_F6, 'I'>},
+    {K_ALTL, shortcut<K_F6, 'L'>},  {K_CTLL, shortcut<K_F6, 'L'>},
+    {K_ALTM, shortcut<K_F5, 'M'>},  {K_CTLK, shortcut<K_F5, 'M'>},
+    {K_ALTP, shortcut<K_F4, 'P'>},  {K_CTLP, shortcut<K_F4, 'P'>},
+    {K_ALTR, shortcut<K_F8, 'R'>},  {K_CTLR, shortcut<K_F8, 'R'>},
+    {K_ALTU, shortcut<K_F10, 'U'>}, {K_CTLU, shortcut<K_F10, 'U'>},
+    {K_ALTX, shortcut<K_F8, 'E'>},  {K_CTLX, shortcut<K_F8, 'E'>},
 };
 
-const text_key text_keys[] = {
-    {'/', key_menu},        {M_MENU, key_menu},       {K_ESC, key_escape},
-    {K_ENTER, cur_enter},   {K_TAB, cur_tab},         {K_BS, backspace},
-    {K_LEFT, cur_left},     {K_RIGHT, cur_right},     {K_UP, cur_up},
-    {K_DOWN, cur_down},     {K_INS, insert_blank},    {K_DEL, delete_char},
-    {K_HOME, cur_home},     {K_END, cur_end},         {K_PGUP, page_up},
-    {K_PGDN, page_down},    {K_F1, key_help},         {K_F2, key_f2},
-    {K_F3, key_box},        {K_F4, key_color},        {K_F5, key_block},
-    {K_F6, key_delete},     {K_F7, key_nothing},      {K_F8, key_misc},
-    {K_F9, key_cursor},     {K_F10, key_undo},
-};
-
-// Alt and Ctrl shortcuts: the pull-down's function key and the item's hot letter, queued.
-struct shortcut {
-    int alt, ctl;
-    int fkey;
-    char letter;
-};
-
-const shortcut shortcuts[] = {
-    {K_ALTA, K_CTLA, K_F4, 'A'},  {K_ALTB, K_CTLB, K_F3, 'S'}, {K_ALTC, K_CTLC, K_F5, 'C'},
-    {K_ALTD, K_CTLD, K_F6, 'D'},  {K_ALTE, K_CTLE, K_F3, 'E'}, {K_ALTG, K_CTLG, K_F3, 'D'},
-    {K_ALTH, 0, K_F4, 'S'},       {K_ALTI, K_CTLN, K_F6, 'I'}, {K_ALTL, K_CTLL, K_F6, 'L'},
-    {K_ALTM, K_CTLK, K_F5, 'M'},  {K_ALTP, K_CTLP, K_F4, 'P'}, {K_ALTR, K_CTLR, K_F8, 'R'},
-    {K_ALTU, K_CTLU, K_F10, 'U'}, {K_ALTX, K_CTLX, K_F8, 'E'},
-};
+void move_or_type(text_run& t) {
+    if (!move_as_text(t.key)) type_key(t.key);
+}
 
 void run_key(int k) {
-    if (k == M_PRESS || k == M_RELEASE) {
-        key_mouse(k);
-        return;
-    }
-    for (const text_key& t : text_keys)
-        if (t.key == k) {
-            t.run();
-            return;
-        }
-    for (const shortcut& s : shortcuts)
-        if (s.alt == k || (s.ctl != 0 && s.ctl == k)) {
-            push_key(s.fkey);
-            push_key(s.letter);
-            return;
-        }
-    type_key(k);
+    text_run t{static_cast<int16_t>(k)};
+    act_on_key(text_keys, t, move_or_type);
 }
 
 void enter_text() {
-    select_w(&paint_handle);
-    for (int r = 1; r <= view_rows(); ++r) draw_row(r, 1, page_cols);
+    select_w(&view.paint_handle);
+    for (int r = 1; r <= view_rows(); ++r) draw_row(r, 1, pages.page_cols);
     putpad_w(status_row(), STATUS_TEXT_COL, 1, 45, " Text: ");
     paint_status(" TEXT ");
     show_attr();
-    show_rowcol(paint_row, paint_col);
+    show_rowcol(typing.paint_row, typing.paint_col);
     cursor_shape(CURSOR_NORMAL);
-    if (prompt_display) draw_prompts();
+    if (typing.prompt_display) draw_prompts();
     else erase_prompts();
     hit_floor(zone_level);
 }
 
 void end_text(int16_t box_set) {
     store_page();
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     draw_prompts();
-    if (mono_toggled) {
-        mono_toggled = false;
+    if (typing.mono_toggled) {
+        typing.mono_toggled = false;
         swap_colours();
         redraw_w();
     }
@@ -340,15 +390,15 @@ void end_text(int16_t box_set) {
 
 int paint_text() {
     int16_t box_set = frame_style;
-    leave_text = false;
+    typing.leave_text = false;
     enter_text();
-    while (!leave_text) {
-        select_w(&paint_handle);
+    while (!typing.leave_text) {
+        select_w(&view.paint_handle);
         cursor_shape(CURSOR_NORMAL);
         show_cursor_pos();
         run_key(get_key());
-        select_w(&paint_handle);
-        cursor_w(paint_row, paint_col);
+        select_w(&view.paint_handle);
+        cursor_w(typing.paint_row, typing.paint_col);
         hit_floor(zone_level);
     }
     end_text(box_set);

@@ -130,7 +130,7 @@ TEST_F(MenuTest, SaveAsWritesTheMenuUnderTheNewNameAndKeepsItsScreens) {
     new_menu("first");
     add_prompt({"p", "Prompt"});
     // A character painted on screen 0 of the work file must reach the new screen file.
-    ASSERT_NE(cur_page, nullptr);
+    ASSERT_NE(pages.cur_page, nullptr);
     read_screen(0);
     put_page_cell(1, 1, 'Z', NORMAL);
     write_screen(0);
@@ -157,10 +157,10 @@ TEST_F(MenuTest, DesignAfterSaveOrCopyReadsTheScreensAgain) {
     put_page_cell(1, 1, 'Q', NORMAL);
     write_screen(0);
     act_save();  // leaves the work file closed
-    ASSERT_EQ(work_fd, -1);
+    ASSERT_EQ(pages.work_fd, -1);
     keys({K_ENTER, K_ESC});  // the prompt taken and put down, the painter left
     act_design();
-    EXPECT_GE(work_fd, 0);
+    EXPECT_GE(pages.work_fd, 0);
     EXPECT_EQ(get_page_cell(1, 1).ch, 'Q');
     // Copy deletes the work file; Design makes it again from the screen file.
     keys({'n', K_ESC});  // the changes of Design not saved; no menu to copy chosen
@@ -168,7 +168,7 @@ TEST_F(MenuTest, DesignAfterSaveOrCopyReadsTheScreensAgain) {
     EXPECT_FALSE(fs::exists("menus/120000.tmp"));
     keys({K_ENTER, K_ESC});
     act_design();
-    EXPECT_GE(work_fd, 0);
+    EXPECT_GE(pages.work_fd, 0);
     EXPECT_EQ(get_page_cell(1, 1).ch, 'Q');
 }
 
@@ -187,8 +187,8 @@ TEST_F(MenuTest, LittleMemoryOpensWithoutUndoAndTheSaveScreenSaysSo) {
     // Room for the current and the preview page, not for two more.
     memory_.set("6000");
     new_menu("small");
-    EXPECT_FALSE(undo_ok);
-    EXPECT_FALSE(save_ok);
+    EXPECT_FALSE(pages.undo_ok);
+    EXPECT_FALSE(pages.save_ok);
     keys({K_ENTER});
     save_buffer();
     // The box as it was on the screen when the key closed it.

@@ -21,7 +21,7 @@ TEST_F(MenuTest, DesignCopiesBackByIdentityNotByProgram) {
     EXPECT_EQ(gone->row, 3);
     EXPECT_EQ(lst_slots[PROMPT_SLOT].first->data, gone);
     EXPECT_EQ(lst_slots[PROMPT_SLOT].first->hide, 1);
-    EXPECT_TRUE(design_list.empty());
+    EXPECT_TRUE(design_list.recs.empty());
     EXPECT_TRUE(state_has(ST_MODIFIED));
 
     ASSERT_EQ(save_menu_file("same"), 1);

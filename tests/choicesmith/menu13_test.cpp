@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "choicesmith/menu13.h"
+#include "choicesmith/painter/host.h"
 #include "choicesmith/rlcompress.h"
 #include "menu_fixture.h"
 #include "menus/menubar.h"
@@ -124,13 +125,13 @@ class Import13Test : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        import_load_fn = import_load;
+        paint_host.import_load = import_load;
         compress_screens = 0;
         menu_step = 0;
     }
     void TearDown() override {
-        import_load_fn = nullptr;
-        importing = false;
+        paint_host.import_load = nullptr;
+        pages.importing = false;
         MenuTest::TearDown();
     }
     static void write_old(const std::string& name, const std::string& mnu, int screens) {
@@ -362,7 +363,7 @@ TEST_F(Import13Test, EscAtTheNewNameLeavesNoMenuOpenAndNoFileEntryUsed) {
     EXPECT_TRUE(messages.empty()) << messages[0];
     EXPECT_FALSE(state_has(ST_OPEN));
     EXPECT_EQ(menu_fd, -1);
-    EXPECT_EQ(work_fd, -1);
+    EXPECT_EQ(pages.work_fd, -1);
     EXPECT_EQ(import_flag, 0);
     EXPECT_EQ(open_entries(), 0);
     EXPECT_EQ(menu_name[0], '\0');

@@ -141,7 +141,7 @@ protected:
         error_fn = keep_message;
         // A fixed work file name, whatever the time.
         std::strcpy(work_name, "120000.tmp");
-        work_fd = -1;
+        pages.work_fd = -1;
     }
     void TearDown() override {
         while (pending_keys() > 0) get_key();

@@ -127,7 +127,7 @@ TEST_F(MenuTest, OpenedAgainTheListsHoldWhatWasSaved) {
     EXPECT_EQ(next_row, 6);
     EXPECT_EQ(next_col, 12);
     // The work file holds the screen again.
-    EXPECT_EQ(sizef(work_fd), 2 * 1840);
+    EXPECT_EQ(sizef(pages.work_fd), 2 * 1840);
 }
 
 // A menu file made of these bytes, opened as File > Open opens it.
@@ -191,7 +191,7 @@ TEST_F(MenuTest, AnySizeMenusOpenAndAreRewrittenWithTheCurrentSize) {
     ASSERT_EQ(open_bytes(h + extras_bytes()), 1) << messages[0];
     EXPECT_EQ(menus("test.mnu").substr(0, 92), header_bytes("test", 0));
     // No screen file: one blank screen per counted screen.
-    EXPECT_EQ(sizef(work_fd), 2 * 1840);
+    EXPECT_EQ(sizef(pages.work_fd), 2 * 1840);
 }
 
 TEST_F(MenuTest, ValuesThatIndexTablesAreHeldInRange) {
@@ -254,7 +254,7 @@ TEST_P(UnreadableScreens, OneMessageNamingTheFileAndTheMenuNotOpened) {
     EXPECT_NE(messages[0].find("scr.mxt"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find(c.why), std::string::npos) << messages[0];
     EXPECT_EQ(menu_fd, -1);
-    EXPECT_EQ(work_fd, -1);
+    EXPECT_EQ(pages.work_fd, -1);
     EXPECT_STREQ(menu_name, "");
     EXPECT_FALSE(std::filesystem::exists("menus/120000.tmp"));
     EXPECT_EQ(read_bytes("menus/scr.mxt"), c.bytes);
@@ -293,13 +293,13 @@ TEST_F(MenuTest, FewerScreensThanTheMenuCountsOpenWithTheRestBlank) {
     EXPECT_NE(messages[0].find("few.mxt holds 1 of the 3 screens"), std::string::npos) << messages[0];
     EXPECT_EQ(screen_count, 3);
     EXPECT_EQ(kept_prompts().size(), 2u) << "the prompts are kept";
-    EXPECT_EQ(sizef(work_fd), 3 * 2 * 1840);
+    EXPECT_EQ(sizef(pages.work_fd), 3 * 2 * 1840);
     uint8_t first[1840];
-    get_rec(work_fd, 0, first);
+    get_rec(pages.work_fd, 0, first);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(first), 4), std::string(4, 'A')) << "screen 1 as the file holds it";
     for (int rec = 2; rec < 6; ++rec) {
         uint8_t plane[1840];
-        get_rec(work_fd, rec, plane);
+        get_rec(pages.work_fd, rec, plane);
         EXPECT_EQ(plane[0], rec % 2 ? 1 : ' ') << "the missing screens are blank: record " << rec;
     }
 }
@@ -310,14 +310,14 @@ TEST_F(MenuTest, AWorkFileThatCannotBeFilledIsNeverLeftOpen) {
     new_menu("later");
     ASSERT_EQ(save_menu_file("later"), 1);
     ASSERT_EQ(save_screen_file("later"), 1);
-    ASSERT_EQ(work_fd, -1);
+    ASSERT_EQ(pages.work_fd, -1);
     write_bytes("menus/later.mxt", std::string("RLE\0\x20\xff\x20", 7));
     EXPECT_EQ(ready_work_file(), 0);
-    EXPECT_EQ(work_fd, -1);
+    EXPECT_EQ(pages.work_fd, -1);
     EXPECT_FALSE(messages.empty());
     write_bytes("menus/later.mxt", packed_blank_screens(1));
     EXPECT_EQ(ready_work_file(), 1);
-    EXPECT_GE(work_fd, 0);
+    EXPECT_GE(pages.work_fd, 0);
 }
 
 TEST_F(MenuTest, TheReaderWorksOnAPathForOutsideCallers) {

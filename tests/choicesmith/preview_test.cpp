@@ -125,15 +125,15 @@ TEST_F(PreviewTest, DraggedPlaceIsKeptAndTheOpenMenuIsUntouched) {
     write_submenu("sub", 0, packed_blank_screens(1));
     prmnode* p = opener("sub");
     ASSERT_EQ(ready_work_file(), 1);
-    const int16_t fd = work_fd;
-    const std::string page(reinterpret_cast<char*>(cur_page), static_cast<size_t>(2 * page_size));
+    const int16_t fd = pages.work_fd;
+    const std::string page(reinterpret_cast<char*>(pages.cur_page), static_cast<size_t>(2 * pages.page_size));
     const std::string work = menus("120000.tmp");
     keys({K_RIGHT, K_RIGHT, K_RIGHT, K_DOWN, K_DOWN, K_ENTER});
     preview_prompt(p);
     EXPECT_EQ(p->opts[0], 3);
     EXPECT_EQ(p->opts[1], 4);
-    EXPECT_EQ(work_fd, fd);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(cur_page), static_cast<size_t>(2 * page_size)), page);
+    EXPECT_EQ(pages.work_fd, fd);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(pages.cur_page), static_cast<size_t>(2 * pages.page_size)), page);
     EXPECT_EQ(menus("120000.tmp"), work);
     EXPECT_STREQ(menu_name, "main");
     for (const auto& e : std::filesystem::directory_iterator("menus"))

@@ -116,8 +116,8 @@ protected:
     }
     // Cursor on page cell (row, col) with the view unscrolled.
     static void at(int row, int col) {
-        paint_row = static_cast<int16_t>(row);
-        paint_col = static_cast<int16_t>(col);
+        typing.paint_row = static_cast<int16_t>(row);
+        typing.paint_col = static_cast<int16_t>(col);
     }
 };
 
@@ -130,9 +130,9 @@ TEST_F(BlockTest, MoveTextPlacesTheBlockAndBlanksTheSource) {
     EXPECT_EQ(page_text(1, 1, 7), "    xyz");
     EXPECT_EQ(page_text(3, 1, 5), " abc ");
     EXPECT_EQ(view_text(3, 1, 5), " abc ");
-    EXPECT_EQ(block_top, 3);
-    EXPECT_EQ(block_left, 2);
-    EXPECT_TRUE(wrap_on) << "wrap comes back after the move";
+    EXPECT_EQ(blocks.block_top, 3);
+    EXPECT_EQ(blocks.block_left, 2);
+    EXPECT_TRUE(typing.wrap_on) << "wrap comes back after the move";
 }
 
 TEST_F(BlockTest, MoveWithEscapeRestoresTheSource) {
@@ -176,7 +176,7 @@ TEST_F(BlockTest, MarkingCancelledChangesNothing) {
     keys({K_RIGHT, K_ESC});
     block_delete();
     EXPECT_EQ(page_text(1, 1, 3), "abc");
-    EXPECT_EQ(block_top, 0);
+    EXPECT_EQ(blocks.block_top, 0);
 }
 
 TEST_F(BlockTest, DeleteBlanksAndUndoBringsItBack) {
@@ -196,8 +196,8 @@ TEST_F(BlockTest, OneCellBlockAcceptedAtOnce) {
     keys({K_ENTER});
     block_upper();
     EXPECT_EQ(page_text(1, 1, 3), "aBc");
-    EXPECT_EQ(last_block_buf.height, 1);
-    EXPECT_EQ(last_block_buf.width, 1);
+    EXPECT_EQ(blocks.last_block_buf.height, 1);
+    EXPECT_EQ(blocks.last_block_buf.width, 1);
 }
 
 TEST_F(BlockTest, BackspaceSwapsTheCorners) {
@@ -227,14 +227,14 @@ TEST_P(Centre, PutsTheBlockInTheMiddle) {
     k.push_back(K_ENTER);
     keys(k);
     block(t.op);
-    EXPECT_EQ(block_top, t.top);
-    EXPECT_EQ(block_left, t.left);
+    EXPECT_EQ(blocks.block_top, t.top);
+    EXPECT_EQ(blocks.block_left, t.left);
     EXPECT_EQ(page_text(t.top, t.left, t.width), std::string(static_cast<size_t>(t.width), 'x'));
     if (t.top != 2) {
         EXPECT_EQ(page_text(2, 3, t.width), std::string(static_cast<size_t>(t.width), ' '));
     }
-    EXPECT_EQ(paint_row + row_offset, t.top);
-    EXPECT_EQ(paint_col, t.left);
+    EXPECT_EQ(typing.paint_row + view.row_offset, t.top);
+    EXPECT_EQ(typing.paint_col, t.left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,20 +247,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BlockTest, ShadeKeepsBoxCells) {
     fill_row(1, "ab");
     put_page_cell(1, 3, box_index(0, BOX_HORIZ), NORMAL | BOXCELL);
-    cur_attr = UNDERLINED;
+    typing.cur_attr = UNDERLINED;
     at(1, 1);
     keys({K_RIGHT, K_RIGHT, K_ENTER});
     block_shade();
     EXPECT_EQ(get_page_cell(1, 1).attr, UNDERLINED);
     EXPECT_EQ(get_page_cell(1, 3).attr, UNDERLINED | BOXCELL);
     EXPECT_EQ(get_page_cell(1, 4).attr, NORMAL);
-    EXPECT_EQ(last_block_buf.attrs()[0], UNDERLINED);
+    EXPECT_EQ(blocks.last_block_buf.attrs()[0], UNDERLINED);
 }
 
 TEST_F(BlockTest, FillWithALineCharacterGivesBoxCells) {
     at(2, 2);
-    cur_attr = BOLD;
-    last_extended = 196;  // the chooser opens on it
+    typing.cur_attr = BOLD;
+    typing.last_extended = 196;  // the chooser opens on it
     keys({K_RIGHT, K_RIGHT, K_ENTER, K_F8, K_ENTER});
     block_fill();
     for (int c = 2; c <= 4; ++c) {
@@ -286,7 +286,7 @@ TEST_F(BlockTest, FillWithALetterAndFillEscaped) {
 TEST_F(BlockTest, LastBlockWithoutABlockDoesNothing) {
     block_last();
     EXPECT_EQ(pending_keys(), 0);
-    EXPECT_FALSE(lastblock_mode);
+    EXPECT_FALSE(blocks.lastblock_mode);
 }
 
 TEST_F(BlockTest, LastBlockAppliesToTheStoredCells) {
@@ -301,7 +301,7 @@ TEST_F(BlockTest, LastBlockAppliesToTheStoredCells) {
     keys({'E', 'L'});
     block_last();
     EXPECT_EQ(page_text(1, 1, 3), "abc");
-    EXPECT_FALSE(lastblock_mode);
+    EXPECT_FALSE(blocks.lastblock_mode);
 }
 
 TEST_F(BlockTest, LastBlockDeleteBlanksTheStoredBufferSoDumpPastesBlanks) {
@@ -324,12 +324,12 @@ TEST_F(BlockTest, DumpAndRegisterPasteCutAtThePageEdge) {
     at(1, 1);
     keys({K_DOWN, K_RIGHT, K_RIGHT, K_ENTER});
     copy_to_register();
-    EXPECT_EQ(register_buf.height, 2);
-    EXPECT_EQ(register_buf.width, 3);
-    EXPECT_EQ(block_top, 0) << "the register is not the last block";
+    EXPECT_EQ(blocks.register_buf.height, 2);
+    EXPECT_EQ(blocks.register_buf.width, 3);
+    EXPECT_EQ(blocks.block_top, 0) << "the register is not the last block";
     // Page row 23 is view row 22 with the view scrolled by one.
     screen_bottom();
-    paint_col = 79;
+    typing.paint_col = 79;
     copy_from_register();
     EXPECT_EQ(page_text(23, 78, 3), " ab");
     EXPECT_EQ(view_text(22, 78, 3), " ab");
@@ -350,17 +350,17 @@ TEST_F(BlockTest, MoveElementsMovesThePromptsInside) {
     r.col = 3;
     r.length = 4;
     r.text = "Menu";
-    design_list.push_back(r);
+    design_list.recs.push_back(r);
     fill_row(2, "  text");
     at(2, 1);
     keys({K_RIGHT, K_RIGHT, K_RIGHT, K_RIGHT, K_RIGHT, K_RIGHT, K_RIGHT, K_ENTER,
           K_DOWN, K_DOWN, K_ENTER});
     block_move_elements();
-    EXPECT_EQ(design_list[0].row, 4);
-    EXPECT_EQ(design_list[0].col, 3);
+    EXPECT_EQ(design_list.recs[0].row, 4);
+    EXPECT_EQ(design_list.recs[0].col, 3);
     EXPECT_EQ(page_text(2, 1, 6), "  text") << "the text stays";
-    EXPECT_TRUE(block_had_prompts);
-    EXPECT_FALSE(moving_elements);
+    EXPECT_TRUE(blocks.block_had_prompts);
+    EXPECT_FALSE(blocks.moving_elements);
 }
 
 TEST_F(BlockTest, MoveBothMovesTextAndPrompts) {
@@ -370,13 +370,13 @@ TEST_F(BlockTest, MoveBothMovesTextAndPrompts) {
     r.col = 3;
     r.length = 2;
     r.text = "Go";
-    design_list.push_back(r);
+    design_list.recs.push_back(r);
     fill_row(2, "abcdef");
     at(2, 1);
     keys({K_END, K_ENTER, K_DOWN, K_ENTER});
     // End in marking goes just past the text.
     block_move_both();
-    EXPECT_EQ(design_list[0].row, 3);
+    EXPECT_EQ(design_list.recs[0].row, 3);
     EXPECT_EQ(page_text(3, 1, 6), "abcdef");
     EXPECT_EQ(page_text(2, 1, 6), "      ");
 }

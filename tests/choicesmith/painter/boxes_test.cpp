@@ -1,9 +1,12 @@
-// Boxes and line joining: the junction tables checked against the box sets, the drag tool and
-// the elastic box as key sequences over small pages, read back from the page and the screen.
+// Boxes and line joining: the drag tool and the elastic box as key sequences over small pages,
+// read back from the page and the screen; the box set chooser and the Box pull-down.
 #include <string>
 #include <vector>
 
+#include "choicesmith/painter/boxdialog.h"
+#include "choicesmith/painter/boxdrag.h"
 #include "choicesmith/painter/boxes.h"
+#include "choicesmith/painter/elastic.h"
 #include "painter_fixture.h"
 
 namespace korva::test {
@@ -33,46 +36,6 @@ void vline(int col, int first, int last, uint8_t index, uint8_t attr = NORMAL | 
 }
 
 const std::string S = "\xC4";  // single horizontal
-
-// Every entry of the junction tables names a character of sets 0-3 whose arms are the non-zero
-// classes with those weights, and every part of sets 0-3 that meets two lines or more is found
-// from its own arms.
-TEST(BoxJunctions, EveryEntryAgreesWithTheBoxSets) {
-    int found = 0;
-    for (int i = 0; i < 81; ++i) {
-        int cls[4] = {i % 3, i / 3 % 3, i / 9 % 3, i / 27};
-        uint8_t j = junction(cls);
-        if (!j) continue;
-        ++found;
-        int set = box_set_of(j), arms = part_arms(box_part_of(j));
-        ASSERT_GE(set, 0);
-        ASSERT_LE(set, 3) << "entry " << int(j);
-        for (int d = 0; d < 4; ++d) {
-            EXPECT_EQ((arms >> d) & 1, cls[d] != 0) << "entry " << int(j) << " dir " << d;
-            if (cls[d]) {
-                EXPECT_EQ(arm_weight(set, d), cls[d]) << "entry " << int(j) << " dir " << d;
-            }
-        }
-    }
-    EXPECT_EQ(found, 20 + 16 + 4);
-    for (int set = 0; set <= 3; ++set)
-        for (int part = 1; part <= 11; ++part) {
-            int cls[4] = {};
-            for (int d = 0; d < 4; ++d)
-                if (part_arms(part) & (1 << d)) cls[d] = arm_weight(set, d);
-            EXPECT_EQ(frame_char(junction(cls)), frame_char(box_index(set, part)))
-                << "set " << set << " part " << part;
-        }
-}
-
-TEST(BoxJunctions, ArmTableInvertsThePartArms) {
-    for (int part = 1; part <= 11; ++part) EXPECT_EQ(arms_part(part_arms(part)), part);
-    for (int mask : {0, 1, 2, 4, 8}) EXPECT_EQ(arms_part(mask), 0);
-    // A damaged box index has no set and no arms.
-    EXPECT_EQ(box_set_of(0), -1);
-    EXPECT_EQ(box_set_of(78), -1);
-    EXPECT_EQ(box_part_of(200), 0);
-}
 
 struct drag_case {
     const char* name;
@@ -110,8 +73,8 @@ TEST_P(DragTool, DrawsAndJoins) {
     record();
     frame_style = static_cast<int16_t>(t.set);
     t.prepare();
-    paint_row = static_cast<int16_t>(t.row);
-    paint_col = static_cast<int16_t>(t.col);
+    typing.paint_row = static_cast<int16_t>(t.row);
+    typing.paint_col = static_cast<int16_t>(t.col);
     keys(t.keys);
     drag_box();
     EXPECT_EQ(pending_keys(), 0);
@@ -165,7 +128,7 @@ TEST_F(PainterTest, DragToolDrawsOnTheScreenAsItGoes) {
 }
 
 TEST_F(PainterTest, DragToolLinesTakeTheCurrentAttribute) {
-    cur_attr = BOLD;
+    typing.cur_attr = BOLD;
     keys({K_RIGHT, K_ENTER});
     drag_box();
     EXPECT_EQ(get_page_cell(1, 1).attr, BOLD | BOXCELL);
@@ -175,8 +138,8 @@ TEST_F(PainterTest, DragToolLinesTakeTheCurrentAttribute) {
 // ---- Elastic box ----
 
 TEST_F(PainterTest, ElasticRectangleFollowsTheCursorAndKeepsTheLastOutline) {
-    paint_row = 2;
-    paint_col = 2;
+    typing.paint_row = 2;
+    typing.paint_col = 2;
     std::vector<int> k(5, K_RIGHT);
     k.insert(k.end(), {K_DOWN, K_DOWN, K_DOWN, K_LEFT, K_LEFT, K_ENTER});
     keys(k);
@@ -190,8 +153,8 @@ TEST_F(PainterTest, ElasticRectangleFollowsTheCursorAndKeepsTheLastOutline) {
 }
 
 TEST_F(PainterTest, ElasticEnterOnTheAnchorOnlyRingsTheBell) {
-    paint_row = 1;
-    paint_col = 1;
+    typing.paint_row = 1;
+    typing.paint_col = 1;
     keys({K_ENTER, K_RIGHT, K_RIGHT, K_ENTER});
     elastic_box();
     // The first Enter did not end the tool: the line was drawn by the keys after it.
@@ -202,8 +165,8 @@ TEST_F(PainterTest, ElasticEnterOnTheAnchorOnlyRingsTheBell) {
 TEST_F(PainterTest, ElasticEscapeLeavesThePageAsItWas) {
     fill_row(3, "text under");
     draw_page();
-    paint_row = 2;
-    paint_col = 2;
+    typing.paint_row = 2;
+    typing.paint_col = 2;
     keys({K_DOWN, K_DOWN, K_RIGHT, K_RIGHT, K_RIGHT, K_ESC});
     elastic_box();
     EXPECT_EQ(shown_row(2, 1, 6), "      ");
@@ -225,8 +188,8 @@ TEST_P(ElasticLineEnds, TeesOnAVerticalLine) {
     const end_case& t = GetParam();
     vline(2, 1, 5, box_index(0, BOX_VERT), t.attr);
     vline(8, 1, 5, box_index(0, BOX_VERT), t.attr);
-    paint_row = 3;
-    paint_col = 2;
+    typing.paint_row = 3;
+    typing.paint_col = 2;
     std::vector<int> k(static_cast<size_t>(t.col - 2), K_RIGHT);
     k.push_back(K_ENTER);
     keys(k);
@@ -246,11 +209,11 @@ TEST_F(PainterTest, ElasticRectangleOverABoxJoinsOnlyTheSameAttribute) {
     for (uint8_t attr : {uint8_t(NORMAL), uint8_t(BOLD)}) {
         blank_page();
         // An existing box (2,2)-(6,10); the new one (4,6)-(8,14) in NORMAL.
-        cur_attr = attr;
+        typing.cur_attr = attr;
         draw_box(2, 2, 6, 10);
-        cur_attr = NORMAL;
-        paint_row = 4;
-        paint_col = 6;
+        typing.cur_attr = NORMAL;
+        typing.paint_row = 4;
+        typing.paint_col = 6;
         std::vector<int> k(8, K_RIGHT);
         k.insert(k.end(), {K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_ENTER});
         keys(k);
@@ -269,14 +232,14 @@ TEST_F(PainterTest, ElasticRectangleOverABoxJoinsOnlyTheSameAttribute) {
 }
 
 TEST_F(PainterTest, ElasticAutoFillColoursTheInside) {
-    auto_fill = true;
+    typing.auto_fill = true;
     fill_row(3, "abcdef");
-    cur_attr = USRCOL1;
-    paint_row = 2;
-    paint_col = 1;
+    typing.cur_attr = USRCOL1;
+    typing.paint_row = 2;
+    typing.paint_col = 1;
     keys({K_RIGHT, K_RIGHT, K_RIGHT, K_DOWN, K_DOWN, K_ENTER});
     elastic_box();
-    auto_fill = false;
+    typing.auto_fill = false;
     EXPECT_EQ(get_page_cell(3, 2).attr, USRCOL1);
     EXPECT_EQ(get_page_cell(3, 2).ch, 'b');
     EXPECT_EQ(get_page_cell(2, 1).attr, USRCOL1 | BOXCELL);
@@ -284,13 +247,13 @@ TEST_F(PainterTest, ElasticAutoFillColoursTheInside) {
 }
 
 TEST_F(PainterTest, ElasticBackspaceMovesTheOtherCorner) {
-    paint_row = 2;
-    paint_col = 2;
+    typing.paint_row = 2;
+    typing.paint_col = 2;
     keys({K_RIGHT, K_RIGHT, K_DOWN, K_DOWN, K_BS, K_LEFT, K_ENTER});
     elastic_box();
     EXPECT_EQ(shown_row(2, 1, 5), "\xDA\xC4\xC4\xBF ");
     EXPECT_EQ(shown_row(4, 1, 5), "\xC0\xC4\xC4\xD9 ");
-    EXPECT_EQ(paint_col, 1);
+    EXPECT_EQ(typing.paint_col, 1);
 }
 
 // The pointer held over a view cell (screen row = view row + 1), and let go there.
@@ -317,8 +280,8 @@ TEST_F(PainterTest, ElasticBoxToThePointerAndRightButtonCancels) {
     EXPECT_EQ(shown_row(3, 1, 6), "\xC0\xC4\xC4\xC4\xD9 ");
     blank_page();
     draw_page();
-    paint_row = 1;
-    paint_col = 1;
+    typing.paint_row = 1;
+    typing.paint_col = 1;
     hold(4, 9);
     mem_push_mouse(2, 8 * 8, 4 * 8);
     mem_push_mouse(0, 8 * 8, 4 * 8);

@@ -67,12 +67,12 @@ protected:
         r.text = text;
         r.length = static_cast<int16_t>(r.text.size());
         r.order = order;
-        design_list.push_back(r);
+        design_list.recs.push_back(r);
     }
     // The records' texts in list order, each with its number.
     static std::string listed() {
         std::string s;
-        for (const design_rec& r : design_list) s += r.text + "=" + std::to_string(r.order) + " ";
+        for (const design_rec& r : design_list.recs) s += r.text + "=" + std::to_string(r.order) + " ";
         return s;
     }
 };
@@ -89,7 +89,7 @@ TEST_F(OrderTest, AutoByRowsThenColumns) {
 }
 
 TEST_F(OrderTest, AutoNumbersScreenAfterScreen) {
-    num_screens = 2;
+    design_list.num_screens = 2;
     add("late", 2, 1, 1, 0);
     add("early", 1, 9, 9, 0);
     add("first", 1, 2, 9, 0);
@@ -123,7 +123,7 @@ TEST_F(OrderTest, ManualShowsTheNumbersAtThePrompts) {
 }
 
 TEST_F(OrderTest, ManualLeavesPromptsOfOtherScreensAlone) {
-    num_screens = 2;
+    design_list.num_screens = 2;
     add("a", 1, 2, 5, 1);
     add("b", 1, 3, 5, 2);
     add("c", 2, 2, 5, 3);

@@ -13,7 +13,7 @@ constexpr uint32_t B = 2 * 23 * 80 + 1;
 uint32_t budget = 0;
 uint32_t shrinking_avail() {
     uint32_t held = 0;
-    for (uint8_t* p : {cur_page, preview_page, undo_page, scratch_page, save_page})
+    for (uint8_t* p : {pages.cur_page, pages.preview_page, pages.undo_page, pages.scratch_page, pages.save_page})
         if (p) held += B;
     return budget > held ? budget - held : 0;
 }
@@ -30,15 +30,15 @@ class MemoryRule : public PainterTest, public ::testing::WithParamInterface<memo
 TEST_P(MemoryRule, AllocatesWhatTheFreeMemoryAllows) {
     const memory_case& m = GetParam();
     budget = m.budget;
-    avail_mem_fn = shrinking_avail;
+    paint_host.avail_mem = shrinking_avail;
     EXPECT_EQ(alloc_pages(), m.result);
-    EXPECT_EQ(cur_page != nullptr, m.current);
-    EXPECT_EQ(preview_page != nullptr, m.preview);
-    EXPECT_EQ(undo_page != nullptr && scratch_page != nullptr, m.undo);
-    EXPECT_EQ(undo_ok, m.undo);
-    EXPECT_EQ(save_page != nullptr, m.save);
-    EXPECT_EQ(save_ok, m.save);
-    EXPECT_EQ(page_size, 1840);
+    EXPECT_EQ(pages.cur_page != nullptr, m.current);
+    EXPECT_EQ(pages.preview_page != nullptr, m.preview);
+    EXPECT_EQ(pages.undo_page != nullptr && pages.scratch_page != nullptr, m.undo);
+    EXPECT_EQ(pages.undo_ok, m.undo);
+    EXPECT_EQ(pages.save_page != nullptr, m.save);
+    EXPECT_EQ(pages.save_ok, m.save);
+    EXPECT_EQ(pages.page_size, 1840);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,14 +62,14 @@ TEST_F(PainterTest, InitScreensWritesBlankScreenRecords) {
 TEST_F(PainterTest, LoadAndStoreMoveAScreenThroughTheWorkFile) {
     fill_row(1, "Screen two", BOLD);
     fill_row(23, "bottom");
-    cur_screen = 1;
+    view.cur_screen = 1;
     store_page();
     blank_page();
-    cur_screen = 0;
+    view.cur_screen = 0;
     load_page();
     EXPECT_EQ(page_text(1, 1, 10), std::string(10, ' '));
     EXPECT_EQ(view_text(status_row(), STATUS_SCREEN_COL, 2), "1 ");
-    cur_screen = 1;
+    view.cur_screen = 1;
     load_page();
     EXPECT_EQ(page_text(1, 1, 10), "Screen two");
     EXPECT_EQ(get_page_cell(1, 1).attr, BOLD);
@@ -87,7 +87,7 @@ TEST_F(PainterTest, ViewShowsTheLastPageRowWithRowOffsetOne) {
     draw_page();
     EXPECT_EQ(view_text(1, 1, 5), "first");
     EXPECT_EQ(view_rows(), 22);
-    row_offset = 1;
+    view.row_offset = 1;
     draw_page();
     EXPECT_EQ(view_text(22, 1, 4), "last");
     EXPECT_EQ(view_text(1, 1, 5), "     ");
@@ -119,19 +119,19 @@ TEST_F(PainterTest, UndoTwiceBringsTheChangeBack) {
 }
 
 TEST_F(PainterTest, UndoExchangesPromptPositionsOnTheCurrentScreen) {
-    design_list.push_back({});
-    design_list[0].row = 4;
-    design_list[0].col = 10;
-    design_list[0].text = "Pick";
-    design_list[0].length = 4;
-    design_list.push_back(design_list[0]);
-    design_list[1].screen = 2;
+    design_list.recs.push_back({});
+    design_list.recs[0].row = 4;
+    design_list.recs[0].col = 10;
+    design_list.recs[0].text = "Pick";
+    design_list.recs[0].length = 4;
+    design_list.recs.push_back(design_list.recs[0]);
+    design_list.recs[1].screen = 2;
     take_undo();
-    design_list[0].col = 20;
-    design_list[1].col = 30;
+    design_list.recs[0].col = 20;
+    design_list.recs[1].col = 30;
     undo_last();
-    EXPECT_EQ(design_list[0].col, 10);
-    EXPECT_EQ(design_list[1].col, 30);  // another screen's prompt is left alone
+    EXPECT_EQ(design_list.recs[0].col, 10);
+    EXPECT_EQ(design_list.recs[1].col, 30);  // another screen's prompt is left alone
     EXPECT_EQ(view_text(4, 10, 4), "Pick");
 }
 
@@ -147,14 +147,14 @@ TEST_F(PainterTest, SaveBufferKeepsAPageForRestore) {
 
 TEST_F(PainterTest, WithoutRoomForCopiesTheFirstLoadSaysSaveScreenIsOff) {
     budget = 2 * B + 2000;
-    avail_mem_fn = shrinking_avail;
+    paint_host.avail_mem = shrinking_avail;
     ASSERT_EQ(alloc_pages(), 1);
-    EXPECT_FALSE(undo_ok);
+    EXPECT_FALSE(pages.undo_ok);
     enter();
     load_page();  // the closed box stays in video memory until the next refresh
     EXPECT_TRUE(screen_shows("Not Enough Memory !"));
     EXPECT_TRUE(screen_shows("Save Screen NOT Active"));
-    EXPECT_TRUE(copies_taken);
+    EXPECT_TRUE(pages.copies_taken);
     fill_row(1, "x");
     undo_last();  // nothing to undo with
     EXPECT_EQ(page_text(1, 1, 1), "x");

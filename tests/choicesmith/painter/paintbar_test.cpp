@@ -9,17 +9,22 @@ namespace {
 
 constexpr uint8_t COLOUR_1 = 0x17, COLOUR_2 = 0x30, COLOUR_5 = 0x1F;
 
-struct bar_label {
-    int col;
-    const char* label;
-    int hot;  // column of the hot letter
-};
-
+// A bar is checked against its own table: each item's label at its column, a separator before
+// every item but the first, and the colours of its cells.
 struct bar_case {
     const char* name;
     int mode;
-    std::vector<bar_label> labels;
+    const menuitem* bar;
 };
+
+int items_of(const menuitem* m) { return menu_count(m); }
+
+// Screen column of an item's hot letter.
+int hot_col(const menuitem& m) {
+    int off = 0;
+    hot_letter(m.label, &off);
+    return m.col + off;
+}
 
 class Bars : public PainterTest, public ::testing::WithParamInterface<bar_case> {};
 
@@ -27,38 +32,41 @@ TEST_P(Bars, ItemsAtTheirColumnsWithSeparators) {
     const bar_case& b = GetParam();
     show_paintbar(b.mode);
     refresh_w();
-    for (size_t i = 0; i < b.labels.size(); ++i) {
-        const bar_label& l = b.labels[i];
-        EXPECT_EQ(screen_text(1, l.col, static_cast<int>(strlen(l.label))), l.label) << l.label;
+    const int n = items_of(b.bar);
+    ASSERT_GT(n, 1);
+    for (int i = 0; i < n; ++i) {
+        const menuitem& m = b.bar[i];
+        EXPECT_EQ(screen_text(1, m.col, static_cast<int>(strlen(m.label))), m.label) << m.label;
         if (i > 0) {
-            EXPECT_EQ(screen_ch(1, l.col - 1), 179) << l.label;
+            EXPECT_EQ(screen_ch(1, m.col - 1), 179) << m.label;
         }
         // Inactive: nothing highlighted, hot letters in the bar's own colour.
-        EXPECT_EQ(screen_attr(1, l.hot), COLOUR_2) << l.label;
+        EXPECT_EQ(screen_attr(1, hot_col(m)), COLOUR_2) << m.label;
     }
     // Active while it runs: hot letters stay unhighlighted on the bar (seen from F1's help).
     record();
     keys({K_F1, K_ESC});
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     paint_menu(b.mode);
     ASSERT_EQ(help_screen.size(), 25u);
-    EXPECT_EQ(help_screen[0].substr(b.labels[1].col - 1, strlen(b.labels[1].label)),
-              b.labels[1].label);
+    const menuitem& second = b.bar[1];
+    EXPECT_EQ(help_screen[0].substr(second.col - 1, strlen(second.label)), second.label);
 }
 
 // Every cell of the bar as it should be: its labels at their columns, the separators, the
 // hot letters unhighlighted and the current item (none: -1) in colour 1.
 void expect_bar_cells(const bar_case& b, int current, const std::string& when) {
     refresh_w();
-    for (size_t i = 0; i < b.labels.size(); ++i) {
-        const bar_label& l = b.labels[i];
-        EXPECT_EQ(screen_text(1, l.col, static_cast<int>(strlen(l.label))), l.label) << when;
+    const int n = items_of(b.bar);
+    for (int i = 0; i < n; ++i) {
+        const menuitem& m = b.bar[i];
+        EXPECT_EQ(screen_text(1, m.col, static_cast<int>(strlen(m.label))), m.label) << when;
         if (i > 0) {
-            EXPECT_EQ(screen_ch(1, l.col - 1), 179) << when << l.label;
+            EXPECT_EQ(screen_ch(1, m.col - 1), 179) << when << m.label;
         }
-        uint8_t colour = static_cast<int>(i) == current ? COLOUR_1 : COLOUR_2;
-        EXPECT_EQ(screen_attr(1, l.hot), colour) << when << l.label;
-        EXPECT_EQ(screen_attr(1, l.col), colour) << when << l.label;
+        uint8_t colour = i == current ? COLOUR_1 : COLOUR_2;
+        EXPECT_EQ(screen_attr(1, hot_col(m)), colour) << when << m.label;
+        EXPECT_EQ(screen_attr(1, m.col), colour) << when << m.label;
     }
 }
 
@@ -77,33 +85,24 @@ TEST_P(Bars, EveryLabelDrawnEachTimeTheBarRuns) {
         } else {
             keys({K_ESC});
         }
-        select_w(&paint_handle);
+        select_w(&view.paint_handle);
         paint_menu(b.mode);
         expect_bar_cells(b, -1, when);
         EXPECT_EQ(hot_colour, 5) << when;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Painter, Bars,
-    ::testing::Values(
-        bar_case{"text",
-                 PAINT_TEXT,
-                 {{1, " Element ", 2}, {11, " Help ", 12}, {18, " Switch ", 19}, {27, " Box ", 28},
-                  {33, " Color ", 34}, {41, " blocK ", 46}, {49, " Delete ", 50},
-                  {58, " Misc ", 59}, {65, " cuRsor ", 68}, {74, " Undo ", 75}}},
-        bar_case{"elements",
-                 PAINT_ELEMENTS,
-                 {{1, " Help ", 2}, {8, " Switch ", 9}, {17, " Text ", 18}, {24, " Color ", 25},
-                  {32, " Order ", 33}, {40, " moVe ", 43}, {47, " Popup ", 48}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Painter, Bars,
+                         ::testing::Values(bar_case{"text", PAINT_TEXT, text_bar},
+                                           bar_case{"elements", PAINT_ELEMENTS, elements_bar}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
+// A pull-down opened by its function key from TEXT mode, checked against its own table: every
+// item's label at its row and column, and the help of the first item on F1.
 struct pull_case {
     const char* name;
-    int fkey;  // opens it from TEXT mode
-    int row, col;
-    std::vector<const char*> items;
-    int help;
+    int fkey;
+    const menuitem* items;
 };
 
 class PullDowns : public PainterTest, public ::testing::WithParamInterface<pull_case> {};
@@ -112,54 +111,32 @@ TEST_P(PullDowns, OpenAtTheirColumns) {
     const pull_case& p = GetParam();
     record();
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     keys({p.fkey, K_F1, K_ESC});
     esc();
     paint_text();
-    ASSERT_EQ(helps, std::vector<int>{p.help});
-    for (size_t i = 0; i < p.items.size(); ++i)
-        EXPECT_EQ(help_screen[p.row - 1 + i].substr(p.col - 1, strlen(p.items[i])), p.items[i]);
+    ASSERT_EQ(helps, std::vector<int>{p.items[0].help});
+    const int n = items_of(p.items);
+    ASSERT_GT(n, 1);
+    for (int i = 0; i < n; ++i) {
+        const menuitem& m = p.items[i];
+        EXPECT_EQ(help_screen[m.row - 1].substr(m.col - 1, strlen(m.label)), m.label);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Painter, PullDowns,
-    ::testing::Values(
-        pull_case{"box", K_F3, 3, 27,
-                  {"draw box (Elastic mode)", "draw box (Drag mode)   ", "Select boxset          "},
-                  150},
-        pull_case{"color", K_F4, 3, 33,
-                  {"select Attribute             ", "toggle to Previous attribute ",
-                   "change colors using Drag mode", "set color of Entire screen   ",
-                   "Shade an area                "},
-                  146},
-        pull_case{"block", K_F5, 3, 41,
-                  {"Move      ", "Copy      ", "Delete    ", "Last block", "cenTer    ",
-                   "casE      ", "Shade     ", "dumP      ", "Align     ", "Fill      "},
-                  159},
-        pull_case{"delete", K_F6, 3, 49,
-                  {"Delete row            ", "Insert row            ", "deleTe column         ",
-                   "iNsert column         ", "erase to end of Line  ", "erase to end of Screen",
-                   "erase Entire screen   "},
-                  147},
-        pull_case{"misc", K_F8, 3, 58,
-                  {"copy To register      ", "copy From register    ", "Extended character    ",
-                   "Repeat (drag mode)    ", "toggle element Display", "toggle Mono/color     ",
-                   "toggle Wrap OFF       ", "toggle wP Mode ON     "},
-                  156},
-        pull_case{"cursor", K_F9, 3, 65,
-                  {"Home         ", "End          ", "Start of line", "eNd of line  ",
-                   "Top of screen", "Bottom       ", "page Up      ", "page Down    ",
-                   "page Left    ", "page Right   "},
-                  148},
-        pull_case{"undo", K_F10, 3, 56,
-                  {"Undo last action        ", "Save text to buffer     ",
-                   "Restore text from buffer"},
-                  168}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Painter, PullDowns,
+                         ::testing::Values(pull_case{"box", K_F3, box_menu},
+                                           pull_case{"color", K_F4, color_menu},
+                                           pull_case{"block", K_F5, block_menu},
+                                           pull_case{"delete", K_F6, delete_menu},
+                                           pull_case{"misc", K_F8, misc_menu},
+                                           pull_case{"cursor", K_F9, cursor_menu},
+                                           pull_case{"undo", K_F10, undo_menu}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PainterTest, PullDownHotLettersInColourFive) {
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     keys({K_F9, K_F1, K_ESC});
     esc();
     help_fn = [](int16_t) {
@@ -176,13 +153,13 @@ TEST_F(PainterTest, PullDownHotLettersInColourFive) {
 TEST_F(PainterTest, WrapToggleRelabelsItsItem) {
     record();
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     keys({K_F8});
     chr('W');
     keys({K_F8, K_F1, K_ESC});
     esc();
     paint_text();
-    EXPECT_FALSE(wrap_on);
+    EXPECT_FALSE(typing.wrap_on);
     ASSERT_EQ(helps.size(), 1u);
     EXPECT_EQ(help_screen[8].substr(57, 22), "toggle Wrap ON        ");
     toggle_wrap();
@@ -220,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PainterTest, StatusLineColumns) {
-    cur_attr = UNDERLINED;
-    row_offset = 1;
+    typing.cur_attr = UNDERLINED;
+    view.row_offset = 1;
     show_attr();
     show_rowcol(5, 12);
     frame_style = 1;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "choicesmith/painter/attrs.h"
+#include "choicesmith/painter/blocks.h"
 #include "choicesmith/painter/design.h"
 #include "choicesmith/painter/extchar.h"
+#include "choicesmith/painter/host.h"
 #include "choicesmith/painter/overlay.h"
 #include "choicesmith/painter/pages.h"
 #include "choicesmith/painter/paintbar.h"
@@ -76,36 +78,23 @@ protected:
         start_memscreen();
         init_screen("Test");
         help_fn = nullptr;
-        page_rows = static_cast<int16_t>(scr_rows - 1);
-        page_cols = scr_cols;
         test_memory = 0xFFFFFFFFu;
-        avail_mem_fn = test_avail;
-        importing = false;
-        copies_taken = false;
-        row_offset = col_offset = 0;
-        cur_screen = 0;
-        design_list.clear();
-        prompt_display = true;
-        numbered_menu = false;
-        num_screens = 1;
-        reset_painter();
-        prev_attr = NORMAL;
-        last_extended = 0;
+        paint_host = {test_avail, nullptr, nullptr};
+        reset_pages();
+        reset_session();
+        reset_typing();
+        reset_blocks();
+        reset_working_list();
         frame_style = 0;
         menu_depth = 0;
-        paintbar_open = false;
-        paintbar_handle = 0;
         messages.clear();
         // The menus open where they were left: every test starts them on their first item.
-        for (menuitem* m : {text_bar, elements_bar, box_menu, color_menu, block_menu, delete_menu,
-                            undo_menu, misc_menu, cursor_menu, order_menu})
-            m[menu_count(m)].last = 0;
+        reset_paint_menus();
         ASSERT_EQ(alloc_pages(), 1);
         std::string work = (dir_ / "work.tmp").string();
-        ASSERT_GE(openf(work.c_str(), OPEN_CREATE, static_cast<int16_t>(page_size), &work_fd), 0);
+        ASSERT_GE(openf(work.c_str(), OPEN_CREATE, static_cast<int16_t>(pages.page_size), &pages.work_fd), 0);
         init_screens(0, 3);
-        paint_handle = 0;
-        hcreat_w(2, 1, page_rows, page_cols, &paint_handle);
+        hcreat_w(2, 1, pages.page_rows, pages.page_cols, &view.paint_handle);
         helps.clear();
         help_screen.clear();
     }
@@ -119,10 +108,10 @@ protected:
         error_fn = error_report;
         help_fn = nullptr;
         while (pending_keys() > 0) get_key();
-        closef(work_fd);
-        work_fd = -1;
+        closef(pages.work_fd);
+        pages.work_fd = -1;
         free_pages();
-        design_list.clear();
+        design_list.recs.clear();
         end_w(0);
     }
 

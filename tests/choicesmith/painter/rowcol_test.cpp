@@ -23,7 +23,7 @@ protected:
     // Runs a Delete pull-down command from TEXT mode by its hot letter.
     void delete_cmd(char letter) {
         show_paintbar(PAINT_TEXT);
-        select_w(&paint_handle);
+        select_w(&view.paint_handle);
         keys({K_F6});
         chr(letter);
         esc();
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(RowCol, DeleteRowPullsTheRestUp) {
-    paint_row = 2;
+    typing.paint_row = 2;
     delete_cmd('D');
     EXPECT_EQ(page_text(2, 1, 9), "row three");
     EXPECT_EQ(page_text(22, 1, 8), "last row");
@@ -42,7 +42,7 @@ TEST_F(RowCol, DeleteRowPullsTheRestUp) {
 }
 
 TEST_F(RowCol, InsertRowPushesTheRestDown) {
-    paint_row = 2;
+    typing.paint_row = 2;
     delete_cmd('I');
     EXPECT_EQ(page_text(2, 1, 7), "       ");
     EXPECT_EQ(page_text(3, 1, 7), "row two");
@@ -51,8 +51,8 @@ TEST_F(RowCol, InsertRowPushesTheRestDown) {
 }
 
 TEST_F(RowCol, InsertRowOnTheLastRowOnlyBlanksIt) {
-    paint_row = 22;
-    row_offset = 1;
+    typing.paint_row = 22;
+    view.row_offset = 1;
     delete_cmd('I');
     EXPECT_EQ(page_text(23, 1, 8), "        ");
     EXPECT_EQ(page_text(22, 1, 8), "        ");
@@ -60,8 +60,8 @@ TEST_F(RowCol, InsertRowOnTheLastRowOnlyBlanksIt) {
 }
 
 TEST_F(RowCol, ColumnsShiftInEveryRow) {
-    paint_col = 1;
-    cur_attr = REVVID;
+    typing.paint_col = 1;
+    typing.cur_attr = REVVID;
     delete_cmd('T');
     EXPECT_EQ(page_text(1, 1, 7), "ow one ");
     EXPECT_EQ(page_text(23, 1, 8), "ast row ");
@@ -72,8 +72,8 @@ TEST_F(RowCol, ColumnsShiftInEveryRow) {
 
 TEST_F(RowCol, InsertColumnSkipsFullRows) {
     for (int c = 1; c <= 80; ++c) put_page_cell(5, c, 'F', NORMAL);
-    paint_col = 1;
-    cur_attr = BLINK;
+    typing.paint_col = 1;
+    typing.cur_attr = BLINK;
     delete_cmd('N');
     EXPECT_EQ(page_text(1, 1, 8), " row one");
     EXPECT_EQ(get_page_cell(1, 1).attr, BLINK);
@@ -82,22 +82,22 @@ TEST_F(RowCol, InsertColumnSkipsFullRows) {
 }
 
 TEST_F(RowCol, EraseToEndOfLineCannotBeUndoneEraseToEndOfScreenCan) {
-    copies_taken = true;
+    pages.copies_taken = true;
     take_undo();
-    paint_row = 1;
-    paint_col = 5;
+    typing.paint_row = 1;
+    typing.paint_col = 5;
     delete_cmd('L');
     EXPECT_EQ(page_text(1, 1, 7), "row    ");
     take_undo();  // so the next undo shows whether erasing took a snapshot
-    paint_row = 2;
-    paint_col = 5;
+    typing.paint_row = 2;
+    typing.paint_col = 5;
     delete_cmd('S');
     EXPECT_EQ(page_text(2, 1, 7), "row    ");
     EXPECT_EQ(page_text(3, 1, 9), "         ");
     EXPECT_EQ(page_text(23, 1, 8), "        ");
     EXPECT_EQ(get_page_cell(2, 5).attr, NORMAL);
-    EXPECT_EQ(paint_row, 2);
-    EXPECT_EQ(paint_col, 5);
+    EXPECT_EQ(typing.paint_row, 2);
+    EXPECT_EQ(typing.paint_col, 5);
     undo_last();
     EXPECT_EQ(page_text(2, 1, 7), "row two");
     EXPECT_EQ(page_text(1, 1, 7), "row    ");  // the erased line stays erased
@@ -105,7 +105,7 @@ TEST_F(RowCol, EraseToEndOfLineCannotBeUndoneEraseToEndOfScreenCan) {
 
 TEST_F(RowCol, EraseEntireScreenOnYesOnly) {
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     keys({K_F6});
     chr('E');
     chr('N');
@@ -123,7 +123,7 @@ TEST_F(RowCol, EraseEntireScreenOnYesOnly) {
 
 TEST_F(RowCol, ColourOfTheWholeScreenKeepsBoxCells) {
     put_page_cell(4, 1, 7, NORMAL | BOXCELL);
-    cur_attr = USRCOL3;
+    typing.cur_attr = USRCOL3;
     color_screen();
     EXPECT_EQ(get_page_cell(1, 1).attr, USRCOL3);
     EXPECT_EQ(get_page_cell(2, 1).attr, USRCOL3);
@@ -132,19 +132,19 @@ TEST_F(RowCol, ColourOfTheWholeScreenKeepsBoxCells) {
 
 TEST_F(RowCol, AttributeChooserAndPreviousAttribute) {
     previous_attr();  // both NORMAL: nothing
-    EXPECT_EQ(cur_attr, NORMAL);
-    EXPECT_EQ(prev_attr, NORMAL);
+    EXPECT_EQ(typing.cur_attr, NORMAL);
+    EXPECT_EQ(typing.prev_attr, NORMAL);
     chr('K');  // boldblinK
     choose_attr();
-    EXPECT_EQ(cur_attr, BOLDBLINK);
+    EXPECT_EQ(typing.cur_attr, BOLDBLINK);
     refresh_w();
     EXPECT_EQ(screen_text(24, 17, 11), "BOLDBLINK  ");
     previous_attr();
-    EXPECT_EQ(cur_attr, NORMAL);
-    EXPECT_EQ(prev_attr, BOLDBLINK);
+    EXPECT_EQ(typing.cur_attr, NORMAL);
+    EXPECT_EQ(typing.prev_attr, BOLDBLINK);
     esc();
     choose_attr();  // Esc keeps the attribute
-    EXPECT_EQ(cur_attr, NORMAL);
+    EXPECT_EQ(typing.cur_attr, NORMAL);
 }
 
 TEST_F(RowCol, AttributeChooserWindow) {
@@ -159,9 +159,9 @@ TEST_F(RowCol, AttributeChooserWindow) {
 }
 
 TEST_F(RowCol, ColourDragPaintsThePathAndEscTakesItBack) {
-    cur_attr = REVVID;
-    paint_row = 1;
-    paint_col = 1;
+    typing.cur_attr = REVVID;
+    typing.paint_row = 1;
+    typing.paint_col = 1;
     keys({K_RIGHT, K_RIGHT, K_DOWN, K_ENTER});
     color_drag();
     EXPECT_EQ(get_page_cell(1, 1).attr, REVVID);
@@ -169,7 +169,7 @@ TEST_F(RowCol, ColourDragPaintsThePathAndEscTakesItBack) {
     EXPECT_EQ(get_page_cell(2, 3).attr, REVVID);
     EXPECT_EQ(get_page_cell(2, 4).attr, BOLD);
     keys({K_DOWN, K_DOWN, K_ESC});
-    cur_attr = USRCOL1;
+    typing.cur_attr = USRCOL1;
     color_drag();
     EXPECT_EQ(get_page_cell(3, 3).attr, NORMAL);
     EXPECT_EQ(get_page_cell(2, 3).attr, REVVID);
@@ -183,8 +183,8 @@ TEST_F(RowCol, RepeatPaintsTheLastTypedCharacterWithoutMoving) {
     keys({K_RIGHT, K_RIGHT, K_ENTER});
     repeat_drag();
     EXPECT_EQ(page_text(1, 1, 5), "### o");
-    EXPECT_EQ(paint_col, 3);
-    EXPECT_FALSE(no_advance);
+    EXPECT_EQ(typing.paint_col, 3);
+    EXPECT_FALSE(typing.no_advance);
 }
 
 std::vector<int> rights_then_enter(int n) {
@@ -206,7 +206,7 @@ TEST_P(ExtChooser, ChoosesACode) {
     const ext_case& e = GetParam();
     keys(e.keys);
     EXPECT_EQ(ext_chooser(), e.result);
-    EXPECT_EQ(last_extended, e.remembered);
+    EXPECT_EQ(typing.last_extended, e.remembered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PainterTest, ExtendedCharacterIsTypedAndTheChooserOpensWhereItWas) {
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     keys({K_ALTX, K_DOWN, K_DOWN, K_RIGHT, K_RIGHT, K_RIGHT, K_ENTER});  // 163: 'ú'
     keys({K_ALTX, K_ENTER});                                               // again 163
     keys({K_ALTX, K_RIGHT, K_RIGHT, K_RIGHT, K_RIGHT, K_ENTER});           // 167
@@ -232,7 +232,7 @@ TEST_F(PainterTest, ExtendedCharacterIsTypedAndTheChooserOpensWhereItWas) {
     EXPECT_EQ(get_page_cell(1, 1).ch, 163);
     EXPECT_EQ(get_page_cell(1, 2).ch, 163);
     EXPECT_EQ(get_page_cell(1, 3).ch, 167);
-    EXPECT_EQ(paint_col, 4);
+    EXPECT_EQ(typing.paint_col, 4);
 }
 
 struct move_case {
@@ -283,17 +283,19 @@ TEST_F(PainterTest, GetMoveHandsFunctionKeysBack) {
 
 TEST_F(PainterTest, GetMoveScrollsThePageAtTheViewBottom) {
     fill_row(23, "last");
-    creat_w(19, 20, 5, 10);  // bottom on screen row 23, the view's last row
+    // The pop-up has a handle, as the preview's has: the scroll raises it again by it.
+    uint16_t popup = 0;
+    hcreat_w(19, 20, 5, 10, &popup);  // bottom on screen row 23, the view's last row
     keys({'j', 'j'});
     int drow = 9, dcol = 9;
     EXPECT_EQ(get_move(&drow, &dcol), 1);
     EXPECT_EQ(drow, 0);
-    EXPECT_EQ(row_offset, 1);
+    EXPECT_EQ(view.row_offset, 1);
     EXPECT_EQ(get_move(&drow, &dcol), 1);
     EXPECT_EQ(drow, 0);
-    EXPECT_EQ(row_offset, 1);
+    EXPECT_EQ(view.row_offset, 1);
     EXPECT_EQ(view_text(22, 1, 4), "last");
-    delete_w();
+    remove_w(&popup);
 }
 
 }  // namespace

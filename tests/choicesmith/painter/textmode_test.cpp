@@ -22,14 +22,14 @@ class TextKeys : public PainterTest, public ::testing::WithParamInterface<text_c
 TEST_P(TextKeys, MoveAndType) {
     const text_case& t = GetParam();
     record();
-    wrap_on = t.wrap;
-    wp_mode = t.wp;
+    typing.wrap_on = t.wrap;
+    typing.wp_mode = t.wp;
     keys(t.keys);
     esc();
     paint_text();
-    EXPECT_EQ(paint_row, t.row);
-    EXPECT_EQ(paint_col, t.col);
-    EXPECT_EQ(row_offset, t.offset);
+    EXPECT_EQ(typing.paint_row, t.row);
+    EXPECT_EQ(typing.paint_col, t.col);
+    EXPECT_EQ(view.row_offset, t.offset);
     if (t.check_row) {
         EXPECT_EQ(page_text(t.check_row, 1, static_cast<int>(strlen(t.text))), t.text);
     }
@@ -72,14 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PainterTest, BackspaceAndDeleteEdgesOnTheLastCell) {
-    wrap_on = false;
+    typing.wrap_on = false;
     // q typed in the last column leaves the cursor there; Backspace erases the cell left of it.
     keys({K_END, 'q', K_BS});
     esc();
     paint_text();
     EXPECT_EQ(page_text(1, 78, 3), "  q");
-    EXPECT_EQ(paint_col, 79);
-    cur_attr = REVVID;
+    EXPECT_EQ(typing.paint_col, 79);
+    typing.cur_attr = REVVID;
     keys({K_DOWN, K_HOME, 'a', 'b', K_END, K_END, K_DEL});
     esc();
     paint_text();
@@ -88,7 +88,7 @@ TEST_F(PainterTest, BackspaceAndDeleteEdgesOnTheLastCell) {
 }
 
 TEST_F(PainterTest, LineCharactersBecomeBoxCells) {
-    cur_attr = BOLD;
+    typing.cur_attr = BOLD;
     keys({191, 196, 205, 219, 'x'});
     esc();
     paint_text();
@@ -122,7 +122,7 @@ TEST_F(PainterTest, TextModeEndsWithThePageInTheWorkFile) {
 
 TEST_F(PainterTest, UndoRestoresThePageAndUndoAgainRedoes) {
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     take_undo();
     type("ab");
     keys({K_ALTU});
@@ -138,31 +138,31 @@ TEST_F(PainterTest, UndoRestoresThePageAndUndoAgainRedoes) {
 
 TEST_F(PainterTest, SwitchTakesNoSnapshotButF2Does) {
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     fill_row(1, "two");
     write_screen(1);
     blank_page();
     fill_row(1, "one");
-    design_list.resize(2);
-    design_list[1].screen = 2;
-    num_screens = 2;
-    copies_taken = true;
+    design_list.recs.resize(2);
+    design_list.recs[1].screen = 2;
+    design_list.num_screens = 2;
+    pages.copies_taken = true;
     take_undo();  // holds "one"
     chr('/');
     chr('S');
     esc();
     paint_text();
-    ASSERT_EQ(cur_screen, 1);
+    ASSERT_EQ(view.cur_screen, 1);
     EXPECT_EQ(page_text(1, 1, 3), "two");
     undo_last();
     EXPECT_EQ(page_text(1, 1, 3), "one");  // the snapshot is still the other screen's page
 
-    cur_screen = 0;
+    view.cur_screen = 0;
     read_screen(0);
     keys({K_F2});
     esc();
     paint_text();
-    ASSERT_EQ(cur_screen, 1);
+    ASSERT_EQ(view.cur_screen, 1);
     undo_last();
     EXPECT_EQ(page_text(1, 1, 3), "two");  // F2 took a snapshot of the screen it showed
 }
@@ -170,21 +170,21 @@ TEST_F(PainterTest, SwitchTakesNoSnapshotButF2Does) {
 TEST_F(PainterTest, LeavingTextModeKeepsTheBoxSetOfItsStart) {
     frame_style = 2;
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     keys({K_F8});
     chr('M');  // toggle Mono/color
     esc();
     uint8_t before = attrset[1];
     paint_text();
     EXPECT_EQ(frame_style, 2);
-    EXPECT_FALSE(mono_toggled);
+    EXPECT_FALSE(typing.mono_toggled);
     EXPECT_EQ(attrset[1], before);
 }
 
 TEST_F(PainterTest, HelpNumbersOfTextModeAndItsBar) {
     record();
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     keys({K_F1});
     chr('/');
     keys({K_F1, K_ESC});
@@ -215,8 +215,8 @@ TEST_F(PainterTest, ClickMovesTheCursorInsideTheView) {
     click_at(6, 20);  // view row 5
     right_click();
     paint_text();
-    EXPECT_EQ(paint_row, 5);
-    EXPECT_EQ(paint_col, 20);
+    EXPECT_EQ(typing.paint_row, 5);
+    EXPECT_EQ(typing.paint_col, 20);
 }
 
 TEST_F(PainterTest, DragMovesTheCursorWithThePointer) {
@@ -227,22 +227,22 @@ TEST_F(PainterTest, DragMovesTheCursorWithThePointer) {
     mem_push_mouse(0, 12 * 8, 4 * 8);
     right_click();
     paint_text();
-    EXPECT_EQ(paint_row, 4);   // screen row 5
-    EXPECT_EQ(paint_col, 13);
+    EXPECT_EQ(typing.paint_row, 4);   // screen row 5
+    EXPECT_EQ(typing.paint_col, 13);
 }
 
 TEST_F(PainterTest, ClickOnThePainterBarOpensTheTextBarThere) {
     init_mouse();
     show_paintbar(PAINT_TEXT);
-    select_w(&paint_handle);
+    select_w(&view.paint_handle);
     click_at(1, 29);  // " Box "
     right_click();    // closes the Box pull-down
     right_click();    // leaves the bar
     right_click();    // leaves TEXT mode
     paint_text();
     EXPECT_EQ(text_bar[10].last, 3);
-    EXPECT_EQ(paint_row, 1);
-    EXPECT_EQ(paint_col, 1);
+    EXPECT_EQ(typing.paint_row, 1);
+    EXPECT_EQ(typing.paint_col, 1);
 }
 
 }  // namespace
