@@ -476,8 +476,9 @@ int save_menu_file(const char* name) {
     dos_save s;
     const int ok = write_menu_temp(name, &s) && dos_save_commit(&s) == 0;
     if (!ok) {
+        const std::string why = dos_error_reason();  // before the abort's own calls
         dos_save_abort(&s);
-        report_error("The menu %s could not be saved", name);
+        report_error("The menu %s could not be saved:\n%s", name, why.c_str());
     }
     reopen_menu(name);
     return ok;
@@ -488,8 +489,9 @@ int save_screen_file(const char* name) {
     const int r = write_screen_temp(name, nullptr, &s);
     if (r == 0) return 1;
     if (r < 0 || dos_save_commit(&s) != 0) {
+        const std::string why = dos_error_reason();
         dos_save_abort(&s);
-        report_error("The screens of %s could not be saved", name);
+        report_error("The screens of %s could not be saved:\n%s", name, why.c_str());
         return 0;
     }
     return 1;
@@ -499,13 +501,14 @@ int save_menu(const char* name, const char* from) {
     dos_save screens, menu;
     const int r = write_screen_temp(name, from, &screens);
     if (r < 0) {
-        report_error("The screens of %s could not be saved", name);
+        report_error("The screens of %s could not be saved:\n%s", name, dos_error_reason());
         reopen_menu(from && from[0] ? from : name);
         return 0;
     }
     if (!write_menu_temp(name, &menu)) {
+        const std::string why = dos_error_reason();
         dos_save_abort(&screens);
-        report_error("The menu %s could not be saved", name);
+        report_error("The menu %s could not be saved:\n%s", name, why.c_str());
         reopen_menu(from && from[0] ? from : name);
         return 0;
     }

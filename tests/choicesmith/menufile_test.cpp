@@ -88,8 +88,9 @@ TEST_F(MenuTest, AFullDiskFailsTheSaveAndKeepsTheOldFiles) {
     }
     EXPECT_TRUE(key_ready()) << "a full disk is no critical error";
     get_key();
-    EXPECT_EQ(messages, (std::vector<std::string>{"The menu full could not be saved",
-                                                  "The screens of full could not be saved"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "The menu full could not be saved:\nthe file is larger than the system allows",
+                            "The screens of full could not be saved:\nthe file is larger than the system allows"}));
     EXPECT_EQ(menus("full.mnu"), mnu);
     EXPECT_EQ(menus("full.mxt"), mxt);
     messages.clear();
