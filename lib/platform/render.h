@@ -35,6 +35,12 @@ void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, r
 void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
                   const cell_spans& stored, render_state& st, std::string& out);
 
+// Both of them in one: the changed cells within `stored` and the cursor shown at (row, col) or
+// hidden, in the fewest bytes: the row of a visible cursor may be written last.
+void render_frame(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
+                  const cell_spans& stored, bool visible, int row, int col, render_state& st,
+                  std::string& out);
+
 // Appends the bytes that show the cursor at (row, col) or hide it.
 void render_cursor(bool visible, int row, int col, render_state& st, std::string& out);
 
