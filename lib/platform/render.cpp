@@ -178,11 +178,10 @@ std::string forward(int n) {
 }
 
 // The bytes that rewrite the cells of the row from column `from` up to `to` as the terminal
-// shows them, when they are all in the current colours (else none can be used: false).
-bool rewrite(const uint16_t* was, int from, int to, bool mono, const render_state& st,
-             std::string& s) {
+// shows them, when they all are in colours `attr` (else none can be used: false).
+bool rewrite(const uint16_t* was, int from, int to, bool mono, int attr, std::string& s) {
     for (int g = from; g < to; ++g) {
-        if (st.attr < 0 || pen_for(was[g], st.attr, mono) != st.attr) return false;
+        if (attr < 0 || pen_for(was[g], attr, mono) != attr) return false;
         cp437_append_utf8(s, shown_char(was[g], mono));
     }
     return true;
@@ -196,7 +195,7 @@ std::string horizontal(const uint16_t* was, int from, int c, bool mono, const re
         std::string f = forward(c - from);
         if (f.size() < best.size()) best = f;
         std::string w;
-        if (c - from <= 8 && rewrite(was, from, c, mono, st, w) && w.size() < best.size())
+        if (c - from <= 8 && rewrite(was, from, c, mono, st.attr, w) && w.size() < best.size())
             best = w;
     } else {
         const int n = from - c;
@@ -244,11 +243,25 @@ void diff_row(const uint16_t* now, uint16_t* was, int r, int from, int to, bool 
             continue;
         }
         const uint8_t attr = now[c] >> 8;
-        if (st.row != r || st.col != c) move_cursor(was, r, c, mono, st, out);
         // A blank shows only its background: the foreground stays as it is, or becomes the one
         // of the character that follows.
         const uint8_t pen = blank(now[c], mono) ? blank_pen(now, was, c, mono, st.attr)
                                                 : pen_for(now[c], st.attr, mono);
+        if (st.row != r || st.col != c) {
+            // A few cells ahead that the new colours show as they are: the colours change
+            // first and the cells are written again, where that beats a move.
+            std::string w;
+            if (pen != st.attr && st.row == r && st.col >= 0 && st.col < c && c - st.col <= 8 &&
+                rewrite(was, st.col, c, mono, pen, w) &&
+                w.size() < horizontal(was, st.col, c, mono, st).size()) {
+                render_sgr(st.attr, pen, mono, out);
+                st.attr = pen;
+                out += w;
+                st.col = c;
+            } else {
+                move_cursor(was, r, c, mono, st, out);
+            }
+        }
         render_sgr(st.attr, pen, mono, out);
         st.attr = pen;
         const bool rep = repeats(st);

@@ -376,6 +376,15 @@ frame box_row(bool box) {
     return f;
 }
 
+// A key bar whose second key changes: an unchanged blank between the keys.
+frame key_bar(std::string_view first, std::string_view second) {
+    frame f = blue_screen();
+    put(f, 23, 1, 0x30, first);
+    put(f, 23, 4, 0x17, " ");
+    put(f, 23, 5, 0x1F, second);
+    return f;
+}
+
 class Change : public ::testing::TestWithParam<change_case> {};
 
 TEST_P(Change, ArrivesCellForCellInFewBytes) {
@@ -432,6 +441,10 @@ INSTANTIATE_TEST_SUITE_P(
         change_case{"CursorRowLast", elastic(2), elastic(3), "\xe2\x94\x80\b", 20},
         // A blank before a word in another colour changes the colours once.
         change_case{"BlankTakesTheColoursOfTheWordAfterIt", status(false), status(true), "\x1b[30;46m ELASTIC", 30},
+        // An unchanged blank before a word in new colours: the colours change before it, and
+        // it is written again rather than stepped over.
+        change_case{"ColoursChangeBeforeABlankWrittenAgain", key_bar("Ent", "Back"), key_bar("Esc", "Exit"),
+                    "sc\x1b[97;44m Exit", 27},
         // A row whose changed cells lie apart and are all blank is erased to its end.
         change_case{"RowOfBlanksIsErased", box_row(true), box_row(false), "\x1b[K", 12}),
     [](const auto& info) { return std::string(info.param.name); });
