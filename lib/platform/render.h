@@ -1,6 +1,8 @@
 // The bytes that bring a terminal from what it shows to what video memory holds: only the cells
 // that changed, the shortest cursor moves, colour changes only where the attribute changes, CP437
-// as UTF-8. Pure: terminal.cpp writes the bytes and keeps the state between flushes.
+// as UTF-8; blank runs erased, whole rows scrolled and a row's rest moved sideways (cells
+// inserted or deleted) where that is shorter. Pure: terminal.cpp writes the bytes and keeps the
+// state between flushes.
 #pragma once
 #include <cstdint>
 #include <string>
