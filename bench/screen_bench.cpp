@@ -85,8 +85,8 @@ struct term_shadow {
         cell_spans stored = video_take_stored();
         if (cleared) stored.all();
         cleared = false;
-        render_cells(video_cells(), shown, VIDEO_ROWS, screen_state.mode == 7, stored, st, out);
-        render_cursor(!(mem_cursor_shape() & 0x2000), mem_cursor_row(), mem_cursor_col(), st, out);
+        render_frame(video_cells(), shown, VIDEO_ROWS, screen_state.mode == 7, stored,
+                     !(mem_cursor_shape() & 0x2000), mem_cursor_row(), mem_cursor_col(), st, out);
         return static_cast<long>(out.size());
     }
 };

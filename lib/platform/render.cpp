@@ -4,6 +4,7 @@
 #include "platform/bios.h"
 #include "platform/codepage.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -51,7 +52,8 @@ bool erasable(uint8_t attr, bool mono) {
 
 bool blank(uint16_t cell, bool mono) {
     const uint8_t ch = shown_char(cell, mono);
-    return ch == ' ' || cp437_unicode(ch) == U' ';
+    if (ch == ' ') return true;
+    return (ch < 0x20 || ch >= 0x7F) && cp437_unicode(ch) == U' ';
 }
 
 // Two blanks look alike: the same background (colour), both plain (monochrome).
@@ -66,10 +68,11 @@ bool look_alike(uint16_t a, uint16_t b, bool mono) {
     return a == b || (blank(a, mono) && blank(b, mono) && same_blank(a, b, mono));
 }
 
-// Whether the terminal shows row r from column c to its end as the cells hold it.
-bool rest_alike(const uint16_t* cells, const uint16_t* shown, int r, int c, bool mono) {
-    for (int i = r * VIDEO_COLS + c; i < (r + 1) * VIDEO_COLS; ++i)
-        if (!look_alike(cells[i], shown[i], mono)) return false;
+// Whether the terminal shows the row from column c to its end as the cells hold it. Here and
+// below, `now` and `was` are one row: what video memory holds and what the terminal shows.
+bool rest_alike(const uint16_t* now, const uint16_t* was, int c, bool mono) {
+    for (; c < VIDEO_COLS; ++c)
+        if (!look_alike(now[c], was[c], mono)) return false;
     return true;
 }
 
@@ -81,16 +84,28 @@ uint8_t pen_for(uint16_t cell, int current, bool mono) {
     return uint8_t((current & 0x0F) | (attr & 0xF0));
 }
 
-// The end of the run of blanks like cells[i] that starts at column c of its row, and how many of
-// them differ from what the terminal shows.
-int blank_run(const uint16_t* cells, const uint16_t* shown, int r, int c, bool mono, int& changed) {
-    const uint16_t first = cells[r * VIDEO_COLS + c];
-    changed = 0;
+// The colours for the blank at column c. Where its background needs a colour change anyway and
+// the character right after its run of blanks is to be written in that background too, that
+// character's colours: one change instead of two.
+uint8_t blank_pen(const uint16_t* now, const uint16_t* was, int c, bool mono, int current) {
+    const uint8_t pen = pen_for(now[c], current, mono);
+    if (mono || current < 0 || pen == current) return pen;
+    int e = c + 1;
+    while (e < VIDEO_COLS && blank(now[e], false) && same_blank(now[e], now[c], false)) ++e;
+    if (e == VIDEO_COLS || blank(now[e], false) || look_alike(now[e], was[e], false)) return pen;
+    const uint8_t next = uint8_t(now[e] >> 8);
+    return bg_code(next) == bg_code(pen) ? next : pen;
+}
+
+// The end of the run of blanks like now[c] that starts at column c, and the end of the part of
+// it that differs from what the terminal shows (the run's own start when none does).
+int blank_run(const uint16_t* now, const uint16_t* was, int c, bool mono, int& changed_end) {
+    const uint16_t first = now[c];
+    changed_end = c;
     int end = c;
     for (; end < VIDEO_COLS; ++end) {
-        const int i = r * VIDEO_COLS + end;
-        if (!blank(cells[i], mono) || !same_blank(cells[i], first, mono)) break;
-        if (!look_alike(cells[i], shown[i], mono)) ++changed;
+        if (!blank(now[end], mono) || !same_blank(now[end], first, mono)) break;
+        if (!look_alike(now[end], was[end], mono)) changed_end = end + 1;
     }
     return end;
 }
@@ -104,13 +119,12 @@ void append_repeat(std::string& out, int n) {
 
 size_t repeat_cost(int n) { return 3 + (n > 1 ? digits(n) : 0); }
 
-// The end of the run of cells equal to cells[i] at column c, without the cells at its end that
-// the terminal already shows.
-int same_run(const uint16_t* cells, const uint16_t* shown, int r, int c, bool mono) {
-    const int row = r * VIDEO_COLS;
+// The end of the run of cells equal to now[c], without the cells at its end that the terminal
+// already shows.
+int same_run(const uint16_t* now, const uint16_t* was, int c, bool mono) {
     int end = c + 1;
-    while (end < VIDEO_COLS && cells[row + end] == cells[row + c]) ++end;
-    while (end > c + 1 && look_alike(cells[row + end - 1], shown[row + end - 1], mono)) --end;
+    while (end < VIDEO_COLS && now[end] == now[c]) ++end;
+    while (end > c + 1 && look_alike(now[end - 1], was[end - 1], mono)) --end;
     return end;
 }
 
@@ -163,28 +177,25 @@ std::string forward(int n) {
     return s + 'C';
 }
 
-// The bytes that rewrite the cells of row r from column `from` up to `to` as the terminal shows
-// them, when they are all in the current colours (else none can be used: false).
-bool rewrite(const uint16_t* shown, int r, int from, int to, bool mono, const render_state& st,
-             std::string& s) {
+// The bytes that rewrite the cells of the row from column `from` up to `to` as the terminal
+// shows them, when they all are in colours `attr` (else none can be used: false).
+bool rewrite(const uint16_t* was, int from, int to, bool mono, int attr, std::string& s) {
     for (int g = from; g < to; ++g) {
-        const uint16_t cell = shown[r * VIDEO_COLS + g];
-        if (st.attr < 0 || pen_for(cell, st.attr, mono) != st.attr) return false;
-        cp437_append_utf8(s, shown_char(cell, mono));
+        if (attr < 0 || pen_for(was[g], attr, mono) != attr) return false;
+        cp437_append_utf8(s, shown_char(was[g], mono));
     }
     return true;
 }
 
 // From column `from` to column c on the cursor's row: forward, or back, or from the start.
-std::string horizontal(const uint16_t* shown, int r, int from, int c, bool mono,
-                       const render_state& st) {
+std::string horizontal(const uint16_t* was, int from, int c, bool mono, const render_state& st) {
     if (from == c) return {};
     std::string best = "\r" + forward(c);
     if (from < c) {
         std::string f = forward(c - from);
         if (f.size() < best.size()) best = f;
         std::string w;
-        if (c - from <= 8 && rewrite(shown, r, from, c, mono, st, w) && w.size() < best.size())
+        if (c - from <= 8 && rewrite(was, from, c, mono, st.attr, w) && w.size() < best.size())
             best = w;
     } else {
         const int n = from - c;
@@ -203,94 +214,328 @@ std::string vertical(int dr) {
     return "\x1b[" + (dr < -1 ? std::to_string(-dr) : std::string()) + 'A';
 }
 
-// The shortest way from the cursor to (r, c): the absolute move, or steps from where the cursor
-// is (line feeds, carriage return, back spaces, the relative moves, cells written again). Rows
-// are only those the screen shows, so a line feed never scrolls.
-void move_cursor(const uint16_t* shown, int r, int c, bool mono, const render_state& st,
+// The shortest way from the cursor to (r, c), `was` being row r as the terminal shows it: the
+// absolute move, or steps from where the cursor is (line feeds, carriage return, back spaces, the
+// relative moves, cells written again). Rows are only those the screen shows, so a line feed
+// never scrolls.
+void move_cursor(const uint16_t* was, int r, int c, bool mono, render_state& st,
                  std::string& out) {
     std::string best;
     move_to(r, c, best);
     if (st.row >= 0) {
         std::string rel = vertical(r - st.row);
-        rel += st.col >= 0 ? horizontal(shown, r, st.col, c, mono, st) : "\r" + forward(c);
+        rel += st.col >= 0 ? horizontal(was, st.col, c, mono, st) : "\r" + forward(c);
         if (rel.size() < best.size()) best = rel;
     }
     out += best;
+    st.row = r;
+    st.col = c;
 }
 
-// The cells that differ, one by one (after any scroll), within the spans: a run found there may
-// reach past a span's end, since outside it the cells are as shown.
-void diff_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, const cell_spans& sp,
-                render_state& st, std::string& out) {
-    for (int r = 0; r < rows; ++r) {
-        for (int c = sp.first[r]; c < sp.end[r]; ++c) {
-            const int i = r * VIDEO_COLS + c;
-            if (cells[i] == shown[i]) continue;
-            if (look_alike(cells[i], shown[i], mono)) {
-                shown[i] = cells[i];
+// The changed cells of row r from column `from` to `to` (a run found there may reach past `to`,
+// since beyond it the cells are as shown), one run after another.
+void diff_row(const uint16_t* now, uint16_t* was, int r, int from, int to, bool mono,
+              render_state& st, std::string& out) {
+    for (int c = from; c < to; ++c) {
+        if (now[c] == was[c]) continue;
+        if (look_alike(now[c], was[c], mono)) {
+            was[c] = now[c];
+            continue;
+        }
+        const uint8_t attr = now[c] >> 8;
+        // A blank shows only its background: the foreground stays as it is, or becomes the one
+        // of the character that follows.
+        const uint8_t pen = blank(now[c], mono) ? blank_pen(now, was, c, mono, st.attr)
+                                                : pen_for(now[c], st.attr, mono);
+        if (st.row != r || st.col != c) {
+            // A few cells ahead that the new colours show as they are: the colours change
+            // first and the cells are written again, where that beats a move.
+            std::string w;
+            if (pen != st.attr && st.row == r && st.col >= 0 && st.col < c && c - st.col <= 8 &&
+                rewrite(was, st.col, c, mono, pen, w) &&
+                w.size() < horizontal(was, st.col, c, mono, st).size()) {
+                render_sgr(st.attr, pen, mono, out);
+                st.attr = pen;
+                out += w;
+                st.col = c;
+            } else {
+                move_cursor(was, r, c, mono, st, out);
+            }
+        }
+        render_sgr(st.attr, pen, mono, out);
+        st.attr = pen;
+        const bool rep = repeats(st);
+        if (blank(now[c], mono) && erasable(attr, mono)) {
+            // A run of blanks goes by an erase where that is shorter than writing its changed
+            // part: to the end of the row (3 bytes), or n characters, and a step over them
+            // afterwards unless nothing after them changes; or by one blank repeated, which
+            // leaves the cursor after the run.
+            int changed_end = c;
+            const int end = blank_run(now, was, c, mono, changed_end);
+            const int n = end - c;
+            const size_t written = size_t(changed_end - c);
+            const size_t cost = end == VIDEO_COLS                  ? 3
+                                : rest_alike(now, was, end, mono) ? 3 + digits(n)
+                                                                  : 2 * (3 + digits(n));
+            const size_t rep_cost = rep && n > 1 ? 1 + repeat_cost(n - 1) : SIZE_MAX;
+            if (n > 1 && rep_cost < cost && rep_cost < written) {
+                out += ' ';
+                append_repeat(out, n - 1);
+                for (int e = c; e < end; ++e) was[e] = now[e];
+                st.col = end < VIDEO_COLS ? end : -1;
+                c = end - 1;
                 continue;
             }
-            const uint8_t attr = cells[i] >> 8;
-            if (st.row != r || st.col != c) move_cursor(shown, r, c, mono, st, out);
-            // A blank shows only its background: the foreground stays as it is.
-            const uint8_t pen = pen_for(cells[i], st.attr, mono);
-            render_sgr(st.attr, pen, mono, out);
-            st.attr = pen;
-            const bool rep = repeats(st);
-            if (blank(cells[i], mono) && erasable(attr, mono)) {
-                // A run of blanks goes by an erase where that is shorter than writing it: to the
-                // end of the row (3 bytes), or n characters, and a step over them afterwards
-                // unless nothing after them changes; or by one blank repeated, which leaves the
-                // cursor after the run.
-                int changed = 0;
-                const int end = blank_run(cells, shown, r, c, mono, changed);
-                const int n = end - c;
-                const size_t cost = end == VIDEO_COLS                           ? 3
-                                    : rest_alike(cells, shown, r, end, mono) ? 3 + digits(n)
-                                                                             : 2 * (3 + digits(n));
-                const size_t rep_cost = rep && n > 1 ? 1 + repeat_cost(n - 1) : SIZE_MAX;
-                if (n > 1 && rep_cost < cost && rep_cost < size_t(changed)) {
-                    out += ' ';
-                    append_repeat(out, n - 1);
-                    for (int e = c; e < end; ++e) shown[r * VIDEO_COLS + e] = cells[r * VIDEO_COLS + e];
-                    st.row = r;
-                    st.col = end < VIDEO_COLS ? end : -1;
-                    c = end - 1;
-                    continue;
+            if (n > 1 && cost < written) {
+                if (end == VIDEO_COLS) {
+                    out += "\x1b[K";
+                } else {
+                    out += "\x1b[";
+                    append_number(out, n);
+                    out += 'X';
                 }
-                if (n > 1 && cost < size_t(changed)) {
-                    if (end == VIDEO_COLS) {
-                        out += "\x1b[K";
-                    } else {
-                        out += "\x1b[";
-                        append_number(out, n);
-                        out += 'X';
-                    }
-                    for (int e = c; e < end; ++e) shown[r * VIDEO_COLS + e] = cells[r * VIDEO_COLS + e];
-                    st.row = r;
-                    st.col = c;  // an erase leaves the cursor where it is
-                    c = end - 1;
-                    continue;
-                }
+                for (int e = c; e < end; ++e) was[e] = now[e];
+                c = end - 1;  // an erase leaves the cursor where it is
+                continue;
             }
-            const size_t at = out.size();
-            cp437_append_utf8(out, shown_char(cells[i], mono));
-            int end = c + 1;
-            if (rep && out.size() - at == 1) {
-                // A run of one character (a row of a mask, a line of '-') goes as the character
-                // and its repeat where that is shorter than writing it out. Only a character of
-                // one byte: some terminals that repeat (tmux) drop the repeat of a multi-byte one.
-                const int run = same_run(cells, shown, r, c, mono);
-                if (repeat_cost(run - c - 1) < size_t(run - c - 1) * (out.size() - at)) {
-                    append_repeat(out, run - c - 1);
-                    end = run;
-                }
-            }
-            for (int e = c; e < end; ++e) shown[r * VIDEO_COLS + e] = cells[r * VIDEO_COLS + e];
-            st.row = r;
-            st.col = end < VIDEO_COLS ? end : -1;  // at the right edge the position is unsure
-            c = end - 1;
         }
+        const size_t at = out.size();
+        cp437_append_utf8(out, shown_char(now[c], mono));
+        int end = c + 1;
+        if (rep && out.size() - at == 1) {
+            // A run of one character (a row of a mask, a line of '-') goes as the character
+            // and its repeat where that is shorter than writing it out. Only a character of
+            // one byte: some terminals that repeat (tmux) drop the repeat of a multi-byte one.
+            const int run = same_run(now, was, c, mono);
+            if (repeat_cost(run - c - 1) < size_t(run - c - 1) * (out.size() - at)) {
+                append_repeat(out, run - c - 1);
+                end = run;
+            }
+        }
+        for (int e = c; e < end; ++e) was[e] = now[e];
+        st.col = end < VIDEO_COLS ? end : -1;  // at the right edge the position is unsure
+        c = end - 1;
+    }
+}
+
+// ---- Sideways shifts ---------------------------------------------------------------------------
+// Where the rest of a row moved sideways (a word typed or taken out, a line of text moved by a
+// column, a menu bar that lost its first item), the terminal inserts (ICH, CSI n @) or deletes
+// (DCH, CSI n P) cells at the first change and moves the rest of the row with them; what comes in
+// is blank in the current background, as an erase fills.
+
+constexpr int MAX_SHIFT = 20;           // cells inserted or deleted at once
+constexpr int MAX_SHIFTS_A_ROW = 4;
+// The sequence and a colour change cost a few bytes: a shift that puts fewer in place is not
+// worth a try.
+constexpr int MIN_GAIN = 4;
+
+// A shift of k cells at column a: k > 0 inserts, k < 0 deletes; the cells that come in are blank
+// in `pen`.
+struct shift {
+    int a = 0, k = 0;
+    uint8_t pen = 0;
+};
+
+uint16_t fill_of(uint8_t pen) { return uint16_t(pen << 8 | ' '); }
+
+// What the terminal shows at column c >= s.a after the shift.
+uint16_t after_shift(const uint16_t* was, const shift& s, int c) {
+    const int from = c - s.k;
+    return from >= s.a && from < VIDEO_COLS ? was[from] : fill_of(s.pen);
+}
+
+// The UTF-8 bytes of each code page 437 glyph.
+const uint8_t* glyph_bytes() {
+    static const auto table = [] {
+        std::array<uint8_t, 256> t{};
+        std::string s;
+        for (int ch = 0; ch < 256; ++ch) {
+            s.clear();
+            cp437_append_utf8(s, uint8_t(ch));
+            t[size_t(ch)] = uint8_t(s.size());
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+int cell_bytes(uint16_t cell, bool mono) { return glyph_bytes()[shown_char(cell, mono)]; }
+
+// A cell's look: two cells look alike when their looks are equal (a blank by its background).
+constexpr uint32_t BLANK_LOOK = 0x10000;
+uint32_t look_of(uint16_t cell, bool mono) {
+    if (!blank(cell, mono)) return cell;
+    if (mono) return erasable(uint8_t(cell >> 8), true) ? BLANK_LOOK : cell;
+    return BLANK_LOOK | uint32_t(bg_code(uint8_t(cell >> 8)));
+}
+
+// The looks of a row from column a on, what the terminal shows and what it should, and per cell
+// the bytes a shift could move into place there: those of a cell that differs and whose look the
+// terminal shows somewhere from a on. (The blanks a shift puts in are not counted: an erase
+// would give them as well.)
+struct row_looks {
+    uint32_t now[VIDEO_COLS], was[VIDEO_COLS];
+    int bytes[VIDEO_COLS], could[VIDEO_COLS];
+    int could_all = 0;
+};
+
+// A filter of 4096 bits tells whether the terminal shows a look; it is seldom wrong, and then only
+// in saying yes.
+void take_looks(const uint16_t* now, const uint16_t* was, int a, bool mono, row_looks& l) {
+    uint64_t seen[64] = {};
+    auto bit = [](uint32_t look) { return (look * 2654435761u) >> 20; };
+    for (int c = a; c < VIDEO_COLS; ++c) {
+        l.now[c] = look_of(now[c], mono);
+        l.was[c] = look_of(was[c], mono);
+        l.bytes[c] = cell_bytes(now[c], mono);
+        const uint32_t b = bit(l.was[c]);
+        seen[b >> 6] |= uint64_t(1) << (b & 63);
+    }
+    for (int c = a; c < VIDEO_COLS; ++c) {
+        const uint32_t b = bit(l.now[c]);
+        const bool shown = seen[b >> 6] >> (b & 63) & 1;
+        l.could[c] = l.now[c] != l.was[c] && shown ? l.bytes[c] : 0;
+        l.could_all += l.could[c];
+    }
+}
+
+// The bytes of the cells that the shift moves into place, less those it spoils; the count stops
+// as soon as it cannot pass `enough`.
+int shift_gain(const row_looks& l, const shift& s, bool mono, int enough) {
+    const uint32_t fill = look_of(fill_of(s.pen), mono);
+    int gain = 0, left = l.could_all;
+    for (int c = s.a; c < VIDEO_COLS; ++c) {
+        const int from = c - s.k;
+        const bool moved = from >= s.a && from < VIDEO_COLS;
+        const bool was_right = l.now[c] == l.was[c], right = l.now[c] == (moved ? l.was[from] : fill);
+        left -= l.could[c];
+        if (was_right && !right) gain -= l.bytes[c];
+        if (!was_right && right && moved) gain += l.bytes[c];
+        if (gain + left <= enough) return gain + left;
+    }
+    return gain;
+}
+
+// Sends the shift and makes `was` what the terminal then shows.
+void apply_shift(uint16_t* was, int r, const shift& s, bool mono, render_state& st,
+                 std::string& out) {
+    if (st.row != r || st.col != s.a) move_cursor(was, r, s.a, mono, st, out);
+    render_sgr(st.attr, s.pen, mono, out);
+    st.attr = s.pen;
+    const int n = s.k > 0 ? s.k : -s.k;
+    out += "\x1b[";
+    if (n > 1) append_number(out, n);
+    out += s.k > 0 ? '@' : 'P';
+    uint16_t moved[VIDEO_COLS];
+    for (int c = s.a; c < VIDEO_COLS; ++c) moved[c] = after_shift(was, s, c);
+    std::memcpy(was + s.a, moved + s.a, size_t(VIDEO_COLS - s.a) * sizeof(uint16_t));
+}
+
+// The bytes that bring the row up to date from column `from`: after the shift (k != 0), or
+// without it.
+size_t row_cost(const uint16_t* now, const uint16_t* was, int r, int from, int to, const shift& s,
+                bool mono, render_state st) {
+    uint16_t scratch[VIDEO_COLS];
+    std::memcpy(scratch, was, sizeof scratch);
+    std::string out;
+    if (s.k != 0) {
+        apply_shift(scratch, r, s, mono, st, out);
+        to = VIDEO_COLS;
+    }
+    diff_row(now, scratch, r, from, to, mono, st, out);
+    return out.size();
+}
+
+// The colours a shift at column a fills with: the blank that the cells coming in should show
+// (those at a for an insert, at the row's end for a delete), where it can be erased so, else
+// the current colours (false where neither can be). `ahead` is the same blank in the colours of
+// the first character from a on in its background, which may be written next: where the colours
+// change anyway, one change may then do for both.
+bool fill_pens(const uint16_t* now, int a, bool insert, bool mono, int current, uint8_t& pen,
+               uint8_t& ahead) {
+    const uint16_t wanted = now[insert ? a : VIDEO_COLS - 1];
+    if (!blank(wanted, mono) || !erasable(uint8_t(wanted >> 8), mono)) {
+        if (current < 0 || !erasable(uint8_t(current), mono)) return false;
+        pen = ahead = uint8_t(current);
+        return true;
+    }
+    pen = ahead = pen_for(wanted, current, mono);
+    if (mono || pen == current) return true;
+    for (int c = a; c < VIDEO_COLS; ++c) {
+        if (blank(now[c], false)) continue;
+        if (bg_code(uint8_t(now[c] >> 8)) == bg_code(pen)) ahead = uint8_t(now[c] >> 8);
+        break;
+    }
+    return true;
+}
+
+// The shift at column a that saves the most bytes over writing the row from column `from`, if
+// any does.
+bool best_shift(const uint16_t* now, const uint16_t* was, int r, int from, int a, int to, bool mono,
+                const render_state& st, shift& best) {
+    // No shift gains more than the bytes of the cells it could move into place: with few, none is
+    // tried. Past `to` the cells are as the terminal shows them.
+    int differing = 0;
+    for (int c = a; c < to && differing <= MIN_GAIN; ++c)
+        if (now[c] != was[c]) differing += cell_bytes(now[c], mono);
+    if (differing <= MIN_GAIN) return false;
+    row_looks looks;
+    take_looks(now, was, a, mono, looks);
+    if (looks.could_all <= MIN_GAIN) return false;
+    uint8_t pens[2][2];  // [insert][the plain fill, the one ahead]
+    bool can[2];
+    for (int insert = 0; insert < 2; ++insert)
+        can[insert] = fill_pens(now, a, insert, mono, st.attr, pens[insert][0], pens[insert][1]);
+    size_t plain = 0, best_cost = SIZE_MAX;
+    bool priced = false;
+    for (int k = -MAX_SHIFT; k <= MAX_SHIFT; ++k) {
+        if (k == 0 || a + (k > 0 ? k : -k) >= VIDEO_COLS || !can[k > 0]) continue;
+        shift s{a, k, pens[k > 0][0]};
+        const uint8_t ahead = pens[k > 0][1];
+        if (shift_gain(looks, s, mono, MIN_GAIN) <= MIN_GAIN) continue;
+        if (!priced) {
+            plain = row_cost(now, was, r, from, to, shift{a, 0, 0}, mono, st);
+            priced = true;
+        }
+        const uint8_t tries[] = {s.pen, ahead};
+        for (int p = 0; p < (ahead != s.pen ? 2 : 1); ++p) {
+            s.pen = tries[p];
+            const size_t cost = row_cost(now, was, r, from, to, s, mono, st);
+            if (cost < plain && cost < best_cost) {
+                best_cost = cost;
+                best = s;
+            }
+        }
+    }
+    return best_cost != SIZE_MAX;
+}
+
+// The changed cells of row r within [from, to): sideways shifts first where they save bytes, then
+// the cells that still differ.
+void row_changes(const uint16_t* now, uint16_t* was, int r, int from, int to, bool mono,
+                 render_state& st, std::string& out) {
+    int a = from;
+    for (int shifts = 0; shifts < MAX_SHIFTS_A_ROW; ++shifts) {
+        while (a < to && look_alike(now[a], was[a], mono)) ++a;
+        shift s;
+        if (a >= to || !best_shift(now, was, r, from, a, to, mono, st, s)) break;
+        apply_shift(was, r, s, mono, st, out);
+        to = VIDEO_COLS;  // the rest of the row moved
+        if (s.k > 0) a += s.k;  // the cells put in are written anyway: the next shift is after them
+    }
+    diff_row(now, was, r, from, to, mono, st, out);
+}
+
+// The cells that differ (after any scroll) within the spans, row by row from row `first` on,
+// round to the row before it.
+void diff_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, const cell_spans& sp,
+                int first, render_state& st, std::string& out) {
+    for (int i = 0; i < rows; ++i) {
+        const int r = (first + i) % rows;
+        if (!sp.any(r)) continue;
+        row_changes(cells + r * VIDEO_COLS, shown + r * VIDEO_COLS, r, sp.first[r], sp.end[r], mono,
+                    st, out);
     }
 }
 
@@ -365,14 +610,14 @@ void apply_scroll(const scroll_plan& p, const uint16_t* cells, uint16_t* shown, 
     out += "\x1b[" + std::to_string(p.top + 1) + ';' + std::to_string(p.bottom + 1) + 'r';
     st.row = st.col = 0;  // setting the region homes the cursor
     if (p.shift > 0) {
-        move_cursor(shown, p.bottom, 0, false, st, out);
+        move_cursor(shown + p.bottom * VIDEO_COLS, p.bottom, 0, false, st, out);
         out.append(size_t(n), '\n');
         std::memmove(shown + p.top * VIDEO_COLS, shown + (p.top + n) * VIDEO_COLS,
                      size_t(p.bottom - p.top + 1 - n) * VIDEO_COLS * sizeof(uint16_t));
         for (int r = p.bottom - n + 1; r <= p.bottom; ++r)
             for (int c = 0; c < VIDEO_COLS; ++c) shown[r * VIDEO_COLS + c] = uint16_t(cells[r * VIDEO_COLS + c] ^ 1);
     } else {
-        move_cursor(shown, p.top, 0, false, st, out);
+        move_cursor(shown + p.top * VIDEO_COLS, p.top, 0, false, st, out);
         for (int k = 0; k < n; ++k) out += "\x1bM";
         std::memmove(shown + (p.top + n) * VIDEO_COLS, shown + p.top * VIDEO_COLS,
                      size_t(p.bottom - p.top + 1 - n) * VIDEO_COLS * sizeof(uint16_t));
@@ -381,6 +626,44 @@ void apply_scroll(const scroll_plan& p, const uint16_t* cells, uint16_t* shown, 
     }
     out += "\x1b[r";
     st.row = st.col = 0;
+}
+
+// The bytes of the changed cells, rows taken from row `first` on: by a scroll and the cells, or
+// by the cells alone, whichever is shorter.
+void render_rows(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
+                 const cell_spans& stored, int first, render_state& st, std::string& out) {
+    scroll_plan plan;
+    if (rows < 2 || !find_scroll(cells, shown, rows, stored, plan)) {
+        diff_cells(cells, shown, rows, mono, stored, first, st, out);
+        return;
+    }
+    // Both ways are tried; the shorter is sent. The scroll moves whole rows of the band, so
+    // after it those rows are compared whole.
+    const size_t n = size_t(rows) * VIDEO_COLS;
+    std::vector<uint16_t> plain(shown, shown + n), scrolled(shown, shown + n);
+    render_state plain_st = st, scrolled_st = st;
+    std::string plain_out, scrolled_out;
+    diff_cells(cells, plain.data(), rows, mono, stored, first, plain_st, plain_out);
+    apply_scroll(plan, cells, scrolled.data(), scrolled_st, scrolled_out);
+    cell_spans band = stored;
+    for (int r = plan.top; r <= plan.bottom; ++r) band.add(r, 0, VIDEO_COLS);
+    diff_cells(cells, scrolled.data(), rows, mono, band, first, scrolled_st, scrolled_out);
+    const bool scroll = scrolled_out.size() < plain_out.size();
+    out += scroll ? scrolled_out : plain_out;
+    std::memcpy(shown, scroll ? scrolled.data() : plain.data(), n * sizeof(uint16_t));
+    st = scroll ? scrolled_st : plain_st;
+}
+
+void show_cursor(const uint16_t* shown, bool visible, int row, int col, bool mono, render_state& st,
+                 std::string& out) {
+    if (visible) {
+        if (st.row != row || st.col != col) move_cursor(shown + row * VIDEO_COLS, row, col, mono, st, out);
+        if (st.cursor_shown != 1) out += "\x1b[?25h";
+        st.cursor_shown = 1;
+    } else {
+        if (st.cursor_shown != 0) out += "\x1b[?25l";
+        st.cursor_shown = 0;
+    }
 }
 
 }  // namespace
@@ -394,26 +677,45 @@ void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, r
 
 void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
                   const cell_spans& stored, render_state& st, std::string& out) {
-    scroll_plan plan;
-    if (rows < 2 || !find_scroll(cells, shown, rows, stored, plan)) {
-        diff_cells(cells, shown, rows, mono, stored, st, out);
+    render_rows(cells, shown, rows, mono, stored, 0, st, out);
+}
+
+void render_frame(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
+                  const cell_spans& stored, bool visible, int row, int col, render_state& st,
+                  std::string& out) {
+    if (!visible || row < 0 || row >= rows || col < 0 || col >= VIDEO_COLS) {
+        render_rows(cells, shown, rows, mono, stored, 0, st, out);
+        show_cursor(shown, false, 0, 0, mono, st, out);
         return;
     }
-    // Both ways are tried; the shorter is sent. The scroll moves whole rows of the band, so
-    // after it those rows are compared whole.
+    // Top to bottom; or, for a small change (where a cursor move counts), the cursor's row last,
+    // so that the cursor is near where the writing ended, whichever is shorter. The orders differ
+    // only with changes both below the cursor's row and at or above it.
+    constexpr size_t SMALL = 1024;
     const size_t n = size_t(rows) * VIDEO_COLS;
-    std::vector<uint16_t> plain(shown, shown + n), scrolled(shown, shown + n);
-    render_state plain_st = st, scrolled_st = st;
-    std::string plain_out, scrolled_out;
-    diff_cells(cells, plain.data(), rows, mono, stored, plain_st, plain_out);
-    apply_scroll(plan, cells, scrolled.data(), scrolled_st, scrolled_out);
-    cell_spans band = stored;
-    for (int r = plan.top; r <= plan.bottom; ++r) band.add(r, 0, VIDEO_COLS);
-    diff_cells(cells, scrolled.data(), rows, mono, band, scrolled_st, scrolled_out);
-    const bool scroll = scrolled_out.size() < plain_out.size();
-    out += scroll ? scrolled_out : plain_out;
-    std::memcpy(shown, scroll ? scrolled.data() : plain.data(), n * sizeof(uint16_t));
-    st = scroll ? scrolled_st : plain_st;
+    std::vector<uint16_t> down(shown, shown + n);
+    render_state down_st = st;
+    std::string down_out;
+    render_rows(cells, down.data(), rows, mono, stored, 0, down_st, down_out);
+    show_cursor(down.data(), true, row, col, mono, down_st, down_out);
+    bool below = false, above = false;
+    for (int r = 0; r < rows; ++r) (r > row ? below : above) |= stored.any(r);
+    if (below && above && down_out.size() < SMALL) {
+        std::vector<uint16_t> round(shown, shown + n);
+        render_state round_st = st;
+        std::string round_out;
+        render_rows(cells, round.data(), rows, mono, stored, row + 1, round_st, round_out);
+        show_cursor(round.data(), true, row, col, mono, round_st, round_out);
+        if (round_out.size() < down_out.size()) {
+            out += round_out;
+            std::memcpy(shown, round.data(), n * sizeof(uint16_t));
+            st = round_st;
+            return;
+        }
+    }
+    out += down_out;
+    std::memcpy(shown, down.data(), n * sizeof(uint16_t));
+    st = down_st;
 }
 
 void render_cursor(bool visible, int row, int col, render_state& st, std::string& out) {

@@ -1,6 +1,8 @@
 // The bytes that bring a terminal from what it shows to what video memory holds: only the cells
 // that changed, the shortest cursor moves, colour changes only where the attribute changes, CP437
-// as UTF-8. Pure: terminal.cpp writes the bytes and keeps the state between flushes.
+// as UTF-8; blank runs erased, whole rows scrolled and a row's rest moved sideways (cells
+// inserted or deleted) where that is shorter. Pure: terminal.cpp writes the bytes and keeps the
+// state between flushes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -34,6 +36,12 @@ void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono, r
 // The same bytes, looking only at the cells of `stored`: outside them cells must equal shown.
 void render_cells(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
                   const cell_spans& stored, render_state& st, std::string& out);
+
+// Both of them in one: the changed cells within `stored` and the cursor shown at (row, col) or
+// hidden, in the fewest bytes: the row of a visible cursor may be written last.
+void render_frame(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
+                  const cell_spans& stored, bool visible, int row, int col, render_state& st,
+                  std::string& out);
 
 // Appends the bytes that show the cursor at (row, col) or hide it.
 void render_cursor(bool visible, int row, int col, render_state& st, std::string& out);

@@ -275,9 +275,9 @@ void write_snapshot(const screen_snapshot& s) {
     cell_spans stored = s.stored;
     if (tty.cleared) stored.all();
     tty.cleared = false;
-    render_cells(s.cells, tty.shown, rows_shown(), s.mono, stored, tty.rs, out);
     const bool visible = s.cursor_visible && s.cursor_row < rows_shown();
-    render_cursor(visible, s.cursor_row, s.cursor_col, tty.rs, out);
+    render_frame(s.cells, tty.shown, rows_shown(), s.mono, stored, visible, s.cursor_row,
+                 s.cursor_col, tty.rs, out);
     if (!restored) write_text(out);  // a signal may have given the terminal back meanwhile
 }
 

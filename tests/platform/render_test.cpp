@@ -231,6 +231,24 @@ TEST(Flush, RowsThatMovedAreScrolledNotWritten) {
     }
 }
 
+// On the monochrome adapter a row moved sideways goes by an insert too; the cells it puts in are
+// plain blanks, so a reverse blank among them is written after it.
+TEST(Flush, MonochromeRowShiftedSideways) {
+    for (const uint8_t lead : {uint8_t(0x07), uint8_t(0x70)}) {
+        screen s(0x0720, 0x07);
+        const std::string text = "hello world, a line of text";
+        for (size_t i = 0; i < text.size(); ++i) s.at(0, 10 + int(i)) = uint16_t(0x0700 | uint8_t(text[i]));
+        s.flush(true);
+        for (size_t i = 0; i < text.size(); ++i) s.at(0, 12 + int(i)) = uint16_t(0x0700 | uint8_t(text[i]));
+        s.at(0, 10) = s.at(0, 11) = uint16_t(lead << 8 | ' ');
+        const std::string out = s.flush(true);
+        EXPECT_NE(out.find("\x1b[2@"), std::string::npos) << int(lead) << ": " << out;
+        EXPECT_LT(out.size(), 20u) << int(lead) << ": " << out;
+        EXPECT_EQ(s.shown, s.cells);
+        EXPECT_EQ(s.flush(true), "");
+    }
+}
+
 TEST(Cursor, ShownAtItsPlaceOrHidden) {
     render_state st;
     std::string out;
