@@ -19,6 +19,7 @@
 #include "records/dblayer.h"
 #include "records/eltfile.h"
 #include "records/flatfile.h"
+#include "support/eltmaker.h"
 #include "support/tempdir.h"
 
 namespace korva {
@@ -97,26 +98,6 @@ void make_screens(const char* mxt) {
     std::remove("menus/plain.tmp");
 }
 
-void make_elements(int n) {
-    int16_t fd;
-    open_elt(&fd, "bench.elt", 6);
-    uint8_t rec[ELEREC_LEN];
-    for (int i = 0; i < n; ++i) {
-        fldrec* r = fld_make(FLD_ELEMENT);
-        char name[16];
-        std::snprintf(name, sizeof name, "E%08d", n - i);
-        fld_set(r->name, name);
-        fld_set(r->desc, "Benchmark element");
-        fld_set(r->lentext, "10");
-        fld_set(r->mask, "XXXXXXXXXX");
-        r->ids[0] = i + 1;
-        elt_pack(r, rec);
-        db_add(fd, rec);
-        fld_free(r);
-    }
-    close_elt(fd);
-}
-
 int64_t menu_file_bytes() {
     return static_cast<int64_t>(std::filesystem::file_size("menus/big.mnu") +
                                 std::filesystem::file_size("menus/big.mxt"));
@@ -143,7 +124,7 @@ void BM_OpenElementsOfTheMenusSize(benchmark::State& st) {
     write_file("menus/big.mnu", menu_bytes(PROMPTS));
     make_screens("menus/big.mxt");
     const int n = static_cast<int>(menu_file_bytes() / ELEREC_LEN);
-    make_elements(n);
+    test::make_element_file("bench.elt", n);
     static int16_t fd;
     static int start, counter;
     lst_current = 0;

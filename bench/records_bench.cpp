@@ -12,6 +12,7 @@
 #include "records/dblayer.h"
 #include "records/eltfile.h"
 #include "records/flatfile.h"
+#include "support/eltmaker.h"
 #include "support/tempdir.h"
 
 namespace korva {
@@ -44,27 +45,6 @@ struct scratch {
     }
 };
 
-// A file of n elements with names in descending order, so the sort has work to do.
-void make_file(int n) {
-    int16_t fd;
-    open_elt(&fd, "bench.elt", 6);
-    uint8_t rec[ELEREC_LEN];
-    for (int i = 0; i < n; ++i) {
-        fldrec* r = fld_make(FLD_ELEMENT);
-        char name[16];
-        std::snprintf(name, sizeof name, "E%08d", n - i);
-        fld_set(r->name, name);
-        fld_set(r->desc, "Benchmark element");
-        fld_set(r->lentext, "10");
-        fld_set(r->mask, "XXXXXXXXXX");
-        r->ids[0] = i + 1;
-        elt_pack(r, rec);
-        db_add(fd, rec);
-        fld_free(r);
-    }
-    close_elt(fd);
-}
-
 void load(int16_t fd) {
     lst_free(fld_free);
     g_fd = fd;
@@ -74,7 +54,7 @@ void load(int16_t fd) {
 
 void BM_OpenAndRead(benchmark::State& st) {
     scratch s;
-    make_file(static_cast<int>(st.range(0)));
+    test::make_element_file("bench.elt", static_cast<int>(st.range(0)));
     for (auto _ : st) {
         open_elt(&g_fd, "bench.elt", 4);
         load(g_fd);
@@ -87,7 +67,7 @@ void BM_OpenAndRead(benchmark::State& st) {
 // the copy of the file that the safe save made (the only place the program updates them all).
 void BM_UpdateAll(benchmark::State& st) {
     scratch s;
-    make_file(static_cast<int>(st.range(0)));
+    test::make_element_file("bench.elt", static_cast<int>(st.range(0)));
     int16_t fd;
     open_elt(&fd, "bench.elt", SAVE_MODE);
     load(fd);
@@ -103,7 +83,7 @@ void BM_UpdateAll(benchmark::State& st) {
 // save's temporary, which then replaces the file.
 void BM_SaveAs(benchmark::State& st) {
     scratch s;
-    make_file(static_cast<int>(st.range(0)));
+    test::make_element_file("bench.elt", static_cast<int>(st.range(0)));
     int16_t fd;
     open_elt(&fd, "bench.elt", 4);
     load(fd);
@@ -122,7 +102,7 @@ void BM_SaveAs(benchmark::State& st) {
 
 void BM_AddAndDelete1000(benchmark::State& st) {
     scratch s;
-    make_file(static_cast<int>(st.range(0)));
+    test::make_element_file("bench.elt", static_cast<int>(st.range(0)));
     int16_t fd;
     open_elt(&fd, "bench.elt", 4);
     for (auto _ : st) {
@@ -148,7 +128,7 @@ void BM_AddAndDelete1000(benchmark::State& st) {
 
 void BM_SortByName(benchmark::State& st) {
     scratch s;
-    make_file(static_cast<int>(st.range(0)));
+    test::make_element_file("bench.elt", static_cast<int>(st.range(0)));
     int16_t fd;
     open_elt(&fd, "bench.elt", 4);
     for (auto _ : st) {
