@@ -87,12 +87,6 @@ size_t header_start(const std::string& text, size_t at) {
     return at;
 }
 
-uint16_t header_number(const std::string& text, size_t at) {
-    unsigned v = 0;
-    for (size_t i = at + NUMBER_AT; i < at + HELP_HDRLEN; ++i) v = v * 16 + static_cast<unsigned>(hex_value(text[i]));
-    return static_cast<uint16_t>(v);
-}
-
 // The whole text file, read from the open stream; false when it cannot be read.
 bool whole_text(std::string& out) {
     out.clear();
@@ -118,7 +112,7 @@ std::vector<hlpndx> scan_text(const std::string& text) {
             offset = ff + 1;
             continue;
         }
-        uint16_t number = header_number(text, at);
+        uint16_t number = decode_hdr(text.data() + at, HELP_HDRLEN).number;
         size_t count = ff + 1 - (at + HELP_HDRLEN);
         if (number != HELP_SUPERSEDED && number != 0 && count <= 0xFFFF) {
             if (out.size() <= number) out.resize(size_t{number} + 1, hlpndx{0, 0});
@@ -129,13 +123,13 @@ std::vector<hlpndx> scan_text(const std::string& text) {
     return out;
 }
 
-// Whether the open index holds what the text describes (the garbage counter aside): every
+// Whether the open index holds what the text describes (scan_text's answer; the garbage counter
+// aside): every
 // record at a header of its own number, with a length that ends on its form feed, and every
 // current message indexed.
-bool index_fits(const std::string& text) {
+bool index_fits(const std::vector<hlpndx>& want) {
     int32_t size = sizef(help_ndx);
     if (size < HELP_RECLEN || size % HELP_RECLEN != 0) return false;
-    std::vector<hlpndx> want = scan_text(text);
     if (static_cast<size_t>(size / HELP_RECLEN) != want.size()) return false;
     for (size_t n = 1; n < want.size(); ++n) {
         uint8_t buf[HELP_RECLEN];
@@ -201,10 +195,29 @@ int fresh_index() {
     return 1;
 }
 
-// The index rebuilt from the text file into a temporary that then takes the old one's place:
-// an interrupted rebuild leaves the old index (which the next opening finds unfit and rebuilds
-// again), never a torn one.
-int rebuild_in_place() {
+// The open index written afresh from what the text describes (scan_text's answer), with the
+// garbage counter at 0.
+int write_scanned(const std::vector<hlpndx>& recs) {
+    info_box("Building help index ...");
+    hlpndx zero{0, 0};
+    put_garbage(&zero);
+    // Written in large pieces rather than record by record: an index of thousands of numbers
+    // is one or a few writes.
+    std::vector<uint8_t> bytes(recs.size() * HELP_RECLEN);
+    for (size_t n = 1; n < recs.size(); ++n) encode_ndx(recs[n], &bytes[n * HELP_RECLEN]);
+    constexpr size_t piece = 65532;  // whole records within a 16-bit length
+    for (size_t at = HELP_RECLEN; at < bytes.size(); at += piece) {
+        const size_t len = std::min(piece, bytes.size() - at);
+        abs_put_rec(help_ndx, static_cast<uint16_t>(len), static_cast<int32_t>(at), &bytes[at]);
+    }
+    if (recs.size() > 1) help_rec = recs.back();
+    return 1;
+}
+
+// The index rebuilt from the scan of the text file into a temporary that then takes the old
+// one's place: an interrupted rebuild leaves the old index (which the next opening finds unfit
+// and rebuilds again), never a torn one.
+int rebuild_in_place(const std::vector<hlpndx>& recs) {
     close_index();
     std::string ndx = ndx_name(help_file_base);
     dos_save s;
@@ -214,7 +227,7 @@ int rebuild_in_place() {
         ok = false;
     }
     if (ok) {
-        rebuild_index();
+        write_scanned(recs);
         ok = !recf_failed(help_ndx);
         close_index();
         ok = ok && dos_save_commit(&s) == 0;
@@ -350,6 +363,8 @@ int open_help(const char* base, int n) {
         report_error("Help file %s is damaged:\nit does not begin with a message header", text.c_str());
         return 0;
     }
+    // One scan of the text serves both the check of the index and its rebuild.
+    const std::vector<hlpndx> recs = scan_text(whole);
     bool stale = false, unfit = false;
     if (openf(ndx.c_str(), OPEN_INDEX, HELP_RECLEN, &help_ndx) < 0) {
         help_ndx = -1;
@@ -359,10 +374,10 @@ int open_help(const char* base, int n) {
         if (dos_stat(text.c_str(), &ts) == 0 && dos_stat(ndx.c_str(), &ns) == 0 && ns.mtime < ts.mtime)
             stale = true;
         else
-            unfit = !index_fits(whole);
+            unfit = !index_fits(recs);
     }
     if (!stale && !unfit) return 1;
-    if (!rebuild_in_place()) return 0;
+    if (!rebuild_in_place(recs)) return 0;
     // A missing or older index is the ordinary case of a text file edited by hand; one that
     // does not fit its text was cut off or damaged, and the user is told it was replaced.
     if (unfit) report_error("Help index %s\ndid not fit its text file: it was built again from the text", ndx.c_str());
@@ -476,23 +491,9 @@ void put_garbage(const hlpndx* r) {
 }
 
 int rebuild_index() {
-    info_box("Building help index ...");
-    hlpndx zero{0, 0};
-    put_garbage(&zero);
     std::string text;
     if (!whole_text(text)) return 0;
-    std::vector<hlpndx> recs = scan_text(text);
-    // Written in large pieces rather than record by record: an index of thousands of numbers
-    // is one or a few writes.
-    std::vector<uint8_t> bytes(recs.size() * HELP_RECLEN);
-    for (size_t n = 1; n < recs.size(); ++n) encode_ndx(recs[n], &bytes[n * HELP_RECLEN]);
-    constexpr size_t piece = 65532;  // whole records within a 16-bit length
-    for (size_t at = HELP_RECLEN; at < bytes.size(); at += piece) {
-        const size_t len = std::min(piece, bytes.size() - at);
-        abs_put_rec(help_ndx, static_cast<uint16_t>(len), static_cast<int32_t>(at), &bytes[at]);
-    }
-    if (recs.size() > 1) help_rec = recs.back();
-    return 1;
+    return write_scanned(scan_text(text));
 }
 
 int read_hdr(hlpndx* r) {

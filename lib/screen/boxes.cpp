@@ -144,12 +144,14 @@ namespace {
 
 const int yes_no_labels[] = {LBL_YES, LBL_NO, LBL_CANCEL};
 
-// A question box over the formatted text with the first n of Yes, No, Cancel: the index of the
-// button chosen, -1 when it is left with K_ESC or K_TAB, -2 while no window exists.
+// A question box over the formatted text with the first n of Yes, No, Cancel: 1 Yes, 0 No, -1
+// for Cancel, K_ESC or K_TAB, and while no window exists (nothing can be asked, and the action
+// does not go on).
 int ask_box(int n, int min_width, const char* fmt, va_list ap) {
     char buf[BOX_BUF];
-    if (!format_box(buf, fmt, ap)) return -2;
-    return button_box(buf, yes_no_labels, n, min_width);
+    if (!format_box(buf, fmt, ap)) return -1;
+    const int choice = button_box(buf, yes_no_labels, n, min_width);
+    return choice == 0 ? 1 : choice == 1 ? 0 : -1;
 }
 
 }  // namespace
@@ -157,26 +159,25 @@ int ask_box(int n, int min_width, const char* fmt, va_list ap) {
 int yes_no(int, const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    const int choice = ask_box(2, 6, fmt, ap);
+    const int answer = ask_box(2, 6, fmt, ap);
     va_end(ap);
-    return choice == 0 ? 1 : 0;
+    return answer == 1 ? 1 : 0;
 }
 
 int yes_no_esc(int, const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    const int choice = ask_box(2, 6, fmt, ap);
+    const int answer = ask_box(2, 6, fmt, ap);
     va_end(ap);
-    // Without a screen nothing can be asked, and the action does not go on.
-    return choice == 0 ? 1 : choice == 1 ? 0 : -1;
+    return answer;
 }
 
 int yes_no_cancel(int, const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    const int choice = ask_box(3, 13, fmt, ap);
+    const int answer = ask_box(3, 13, fmt, ap);
     va_end(ap);
-    return choice == 0 ? 1 : choice == 1 ? 0 : -1;
+    return answer;
 }
 
 void ring_bell() {
