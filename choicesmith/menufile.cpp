@@ -535,10 +535,8 @@ int load_screen_file() {
         const char* why = nullptr;
         if (compress_screens) {
             why = rl_problem(sf);
-        } else {
-            uint8_t head[3];
-            if (sizef(sf) >= 3 && abs_get_rec(sf, 3, 0, head) == 3 && std::memcmp(head, "RLE", 3) == 0)
-                why = "it is in the packed form, and the settings keep screens unpacked";
+        } else if (rl_packed(sf)) {
+            why = "it is in the packed form, and the settings keep screens unpacked";
         }
         if (why) {
             closef(sf);
