@@ -158,8 +158,7 @@ void elastic_box() {
     if (pages.undo_ok) copy_page(pages.scratch_page, pages.cur_page);
     zone_scope level;
     while (!e.done) {
-        select_w(&view.paint_handle);
-        show_rowcol(typing.paint_row, typing.paint_col);
+        show_cursor_pos();
         int r = cursor_page_row(), c = typing.paint_col;
         e.key = get_key();
         act_on_key(elastic_keys, e, elastic_other);
