@@ -470,16 +470,21 @@ void reopen_menu(const char* name) {
     if (openf(menu_path(name, ".mnu").c_str(), OPEN_EXISTING, MNUREC_LEN, &menu_fd) < 0) menu_fd = -1;
 }
 
+// A failed save's message. The writers and the commits have removed their own temporaries
+// already, and removing one leaves the extended error alone, so the reason is still the failure's.
+void menu_not_saved(const char* name) {
+    report_error("The menu %s could not be saved:\n%s", name, dos_error_reason());
+}
+void screens_not_saved(const char* name) {
+    report_error("The screens of %s could not be saved:\n%s", name, dos_error_reason());
+}
+
 }  // namespace
 
 int save_menu_file(const char* name) {
     dos_save s;
     const int ok = write_menu_temp(name, &s) && dos_save_commit(&s) == 0;
-    if (!ok) {
-        const std::string why = dos_error_reason();  // before the abort's own calls
-        dos_save_abort(&s);
-        report_error("The menu %s could not be saved:\n%s", name, why.c_str());
-    }
+    if (!ok) menu_not_saved(name);
     reopen_menu(name);
     return ok;
 }
@@ -489,34 +494,32 @@ int save_screen_file(const char* name) {
     const int r = write_screen_temp(name, nullptr, &s);
     if (r == 0) return 1;
     if (r < 0 || dos_save_commit(&s) != 0) {
-        const std::string why = dos_error_reason();
-        dos_save_abort(&s);
-        report_error("The screens of %s could not be saved:\n%s", name, why.c_str());
+        screens_not_saved(name);
         return 0;
     }
     return 1;
 }
 
 int save_menu(const char* name, const char* from) {
+    const char* current = from && from[0] ? from : name;  // the menu on disk while the save fails
     dos_save screens, menu;
     const int r = write_screen_temp(name, from, &screens);
     if (r < 0) {
-        report_error("The screens of %s could not be saved:\n%s", name, dos_error_reason());
-        reopen_menu(from && from[0] ? from : name);
+        screens_not_saved(name);
+        reopen_menu(current);
         return 0;
     }
     if (!write_menu_temp(name, &menu)) {
-        const std::string why = dos_error_reason();
         dos_save_abort(&screens);
-        report_error("The menu %s could not be saved:\n%s", name, why.c_str());
-        reopen_menu(from && from[0] ? from : name);
+        menu_not_saved(name);
+        reopen_menu(current);
         return 0;
     }
     // The screen file goes in first: should the run end between the two renames, the old menu
     // file finds at least the screens it counts.
     const int ok = (r == 1 ? dos_save_commit_pair(&screens, &menu) : dos_save_commit(&menu)) == 0;
-    if (!ok) report_error("The menu %s could not be saved:\n%s", name, dos_error_reason());
-    reopen_menu(ok || !from || !from[0] ? name : from);
+    if (!ok) menu_not_saved(name);
+    reopen_menu(ok ? name : current);
     return ok;
 }
 
@@ -535,10 +538,8 @@ int load_screen_file() {
         const char* why = nullptr;
         if (compress_screens) {
             why = rl_problem(sf);
-        } else {
-            uint8_t head[3];
-            if (sizef(sf) >= 3 && abs_get_rec(sf, 3, 0, head) == 3 && std::memcmp(head, "RLE", 3) == 0)
-                why = "it is in the packed form, and the settings keep screens unpacked";
+        } else if (rl_packed(sf)) {
+            why = "it is in the packed form, and the settings keep screens unpacked";
         }
         if (why) {
             closef(sf);

@@ -64,12 +64,7 @@ int read_first_screen(const std::string& mxt, sub_screen& s, std::string& why) {
     int16_t reclen = static_cast<int16_t>(s.rows * s.cols);
     int16_t sf = -1;
     if (!dos_exists(mxt.c_str()) || openf(mxt.c_str(), OPEN_EXISTING, 2, &sf) < 0) return 0;
-    uint8_t magic[RL_MAGIC_LEN] = {};
-    bool packed = false;
-    if (sizef(sf) >= RL_MAGIC_LEN) {
-        abs_get_rec(sf, RL_MAGIC_LEN, 0, magic);
-        packed = std::memcmp(magic, "RLE", 3) == 0;
-    }
+    const bool packed = sizef(sf) >= RL_MAGIC_LEN && rl_packed(sf);
     closef(sf);
     if (!packed) {
         int16_t fd = -1;

@@ -52,9 +52,7 @@ int rl_expand(int16_t src, int16_t dst, int16_t reclen) {
         report_error("Screen file is damaged");
         return RL_DAMAGED;
     }
-    uint8_t head[RL_MAGIC_LEN];
-    abs_get_rec(src, RL_MAGIC_LEN, 0, head);
-    if (std::memcmp(head, MAGIC, 3) != 0) {
+    if (!rl_packed(src)) {
         report_error("File NOT Compressed");
         return RL_NOT_PACKED;
     }
@@ -100,13 +98,16 @@ int rl_expand_file(const char* src, const char* dst, int16_t reclen) {
     return r;
 }
 
+bool rl_packed(int16_t fd) {
+    uint8_t head[3];
+    return sizef(fd) >= 3 && abs_get_rec(fd, 3, 0, head) == 3 && std::memcmp(head, MAGIC, 3) == 0;
+}
+
 const char* rl_problem(int16_t src) {
     const int32_t total = sizef(src);
     if (total <= 0) return "it is empty";
     if (total < RL_MAGIC_LEN) return "it is too short to hold the packed form's mark";
-    uint8_t head[RL_MAGIC_LEN];
-    abs_get_rec(src, RL_MAGIC_LEN, 0, head);
-    if (std::memcmp(head, MAGIC, 3) != 0) return "it is not in the packed form";
+    if (!rl_packed(src)) return "it is not in the packed form";
     if (total % 2 != 0) return "it ends inside a pair";
     return nullptr;
 }
@@ -114,10 +115,7 @@ const char* rl_problem(int16_t src) {
 int rl_test(int16_t fd) {
     const int32_t total = sizef(fd);
     if (total <= 0) return 0;
-    if (total < 3) return 1;
-    uint8_t head[3];
-    abs_get_rec(fd, 3, 0, head);
-    if (std::memcmp(head, MAGIC, 3) != 0) return 1;
+    if (!rl_packed(fd)) return 1;
     report_error("File IS Compressed !");
     return -1;
 }

@@ -30,6 +30,9 @@ int rl_expand(int16_t src, int16_t dst, int16_t reclen);
 // hold paths; a source that cannot be opened is RL_EMPTY. The files are closed again.
 int rl_expand_file(const char* src, const char* dst, int16_t reclen);
 
+// Whether an open file (record length 2) begins with the packed form's mark. Shows nothing.
+bool rl_packed(int16_t fd);
+
 // Why an open file (record length 2) cannot be unpacked as rl_expand would, in a few words for
 // a message that names it; nullptr when it can. Shows nothing.
 const char* rl_problem(int16_t src);

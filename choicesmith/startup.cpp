@@ -46,9 +46,9 @@ int choicesmith_start() {
     copy_max(work_name, dos_owned_name(WORK_PREFIX, ".tmp").c_str(), sizeof work_name - 1);
     dos_remove_orphans(dir_file("", DIR_MENUS), WORK_PREFIX, ".tmp");
     init_mouse();
-    // The painter's state as a run starts; the pages take their geometry from the screen.
+    // The painter's state as a run starts; the pages take their geometry from the screen. The
+    // view is Design's, set afresh as each session starts.
     reset_pages();
-    reset_view();
     reset_typing();
     reset_blocks();
     reset_working_list();

@@ -92,8 +92,7 @@ bool mark_block(int op, area& out, uint8_t& highlight) {
     zone_scope level;
     mark_show(m);
     while (m.result == 0) {
-        select_w(&view.paint_handle);
-        show_rowcol(typing.paint_row, typing.paint_col);
+        show_cursor_pos();
         m.key = get_key();
         act_on_key(mark_keys, m, mark_other);
         if (m.result != 0) break;

@@ -116,8 +116,7 @@ void place_block(int op, const area& a) {
     zone_scope level;
     place_show(p);
     while (p.result == 0) {
-        select_w(&view.paint_handle);
-        show_rowcol(typing.paint_row, typing.paint_col);
+        show_cursor_pos();
         p.key = get_key();
         act_on_key(place_keys, p);
         if (p.result == 0) place_show(p);

@@ -123,8 +123,7 @@ void drag_box() {
         if (d.cls[dir]) d.dir = guess[dir];
     zone_scope level;
     while (!d.done) {
-        select_w(&view.paint_handle);
-        show_rowcol(typing.paint_row, typing.paint_col);
+        show_cursor_pos();
         d.key = get_key();
         act_on_key(drag_keys, d);
     }

@@ -87,8 +87,7 @@ void drag_paint(void (*action)(), int help) {
     action();
     paint_run p{0, action, help};
     while (!p.done) {
-        select_w(&view.paint_handle);
-        show_rowcol(typing.paint_row, typing.paint_col);
+        show_cursor_pos();
         p.key = static_cast<int16_t>(get_key());
         act_on_key(drag_keys, p);
     }

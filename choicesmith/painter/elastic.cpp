@@ -1,6 +1,7 @@
 // The elastic box: see elastic.h.
 #include "choicesmith/painter/elastic.h"
 
+#include "choicesmith/painter/blockbuf.h"
 #include "choicesmith/painter/boxdialog.h"
 #include "choicesmith/painter/boxes.h"
 #include "choicesmith/painter/overlay.h"
@@ -20,15 +21,6 @@ namespace korva {
 namespace {
 
 constexpr int HELP_ELASTIC = 190;
-
-// A page cell shown on the screen only, in attribute code attr (box cells stay box cells).
-void highlight_cell(int row, int col, uint8_t attr) {
-    int v = view_row_of(row);
-    if (!v || !in_page(row, col)) return;
-    page_cell c = get_page_cell(row, col);
-    paintwin_scope w;
-    if (w) put_w(v, col, static_cast<uint8_t>((c.attr & BOXCELL) | (attr & ATTR_CODE)), static_cast<uint8_t>(c.ch));
-}
 
 template <typename Fn>
 void for_outline(const page_rect& r, Fn fn) {
@@ -61,22 +53,19 @@ void restore_from_scratch(const page_rect& r) {
     });
 }
 
-void redraw_rect(const page_rect& r) {
-    for (int row = r.top; row <= r.bottom; ++row)
-        if (int v = view_row_of(row)) draw_row(v, r.left, r.right - r.left + 1);
-}
+area area_of(const page_rect& r) { return {r.top, r.left, r.bottom - r.top + 1, r.right - r.left + 1}; }
 
 // The preview follows the cursor: the last outline taken back, the new box drawn.
 void elastic_preview(elastic_run& e) {
     if (!pages.undo_ok) return;
     if (e.drawn) {
         restore_from_scratch(e.last);
-        if (typing.auto_fill) redraw_rect(e.last);
+        if (typing.auto_fill) redraw_area(area_of(e.last));
         // The page cells put back wrote over the prompts the outline left.
         draw_prompts();
     }
     page_rect r = cursor_rect(e);
-    if (typing.auto_fill) for_inside(r, [](int row, int col) { highlight_cell(row, col, typing.cur_attr); });
+    if (typing.auto_fill) show_area(area_of(r), typing.cur_attr);
     draw_box(e.arow, e.acol, cursor_page_row(), typing.paint_col);
     e.last = r;
     e.drawn = true;
@@ -102,7 +91,7 @@ void elastic_finish(elastic_run& e) {
 
 void elastic_cancel(elastic_run& e) {
     if (e.drawn) {
-        if (typing.auto_fill) redraw_rect(e.last);
+        if (typing.auto_fill) redraw_area(area_of(e.last));
         restore_from_scratch(e.last);
     }
     set_page_cell(e.arow, e.acol, static_cast<uint8_t>(e.anchor.ch), static_cast<uint8_t>(e.anchor.attr));
@@ -158,8 +147,7 @@ void elastic_box() {
     if (pages.undo_ok) copy_page(pages.scratch_page, pages.cur_page);
     zone_scope level;
     while (!e.done) {
-        select_w(&view.paint_handle);
-        show_rowcol(typing.paint_row, typing.paint_col);
+        show_cursor_pos();
         int r = cursor_page_row(), c = typing.paint_col;
         e.key = get_key();
         act_on_key(elastic_keys, e, elastic_other);

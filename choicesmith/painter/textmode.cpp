@@ -249,12 +249,12 @@ void text_switch() {
     select_w(&view.paintbar_handle);
 }
 
-namespace {
-
 void show_cursor_pos() {
     select_w(&view.paint_handle);
     show_rowcol(typing.paint_row, typing.paint_col);
 }
+
+namespace {
 
 void open_pull(menuitem* items) {
     pull_menu(items, 1, 1, 0, painter_pulls);

@@ -72,6 +72,9 @@ void swap_with_cursor(int& row, int& col);
 bool pointer_cell(int* row, int* col);
 void cursor_to_pointer();
 void pointer_to_cursor();
+// The painter window made current and the cursor's row and column shown on its status line, as
+// each key of TEXT mode and of the tools is awaited.
+void show_cursor_pos();
 
 // Typing and the editing keys; none takes an undo snapshot.
 void type_key(int k);
