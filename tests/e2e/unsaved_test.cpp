@@ -22,19 +22,8 @@ namespace {
 
 // The 138-byte records of an element file: custno (N 8) and cname (A 30).
 std::string cust_elements() {
-    struct elt {
-        const char* name;
-        const char* desc;
-        char type;
-        const char* len;
-        std::string mask;
-    };
-    const elt elts[] = {{"custno", "Customer number", 'N', "8", "z,zzz,zz9"},
-                        {"cname", "Customer name", 'A', "30", std::string(30, 'x')}};
-    std::string bytes;
-    int32_t id = 1;
-    for (const elt& e : elts) bytes += test::element_record(e.name, e.desc, e.type, e.len, e.mask, id++);
-    return bytes;
+    return test::element_records({{"custno", "Customer number", 'N', "8", "z,zzz,zz9"},
+                                  {"cname", "Customer name", 'A', "30", std::string(30, 'x')}});
 }
 
 // fieldsmith in a project with records/cust.elt, opened, the bar on Maintenance; with

@@ -25,22 +25,10 @@ namespace {
 
 using namespace korva::test;
 
-struct elt {
-    const char* name;
-    const char* desc;
-    char type;
-    const char* len;
-    std::string mask;
-    bool deleted = false;
-};
+using elt = element_text;
 
 // The element file as fieldsmith writes it: 138-byte records.
-void write_elts(const std::string& path, const std::vector<elt>& elts) {
-    std::string bytes;
-    int32_t id = 1;
-    for (const elt& e : elts) bytes += element_record(e.name, e.desc, e.type, e.len, e.mask, id++, e.deleted);
-    write_bytes(path, bytes);
-}
+void write_elts(const std::string& path, const std::vector<elt>& elts) { write_bytes(path, element_records(elts)); }
 
 sheet cover() {
     sheet s;

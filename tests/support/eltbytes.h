@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace korva::test {
 
@@ -27,6 +28,22 @@ inline std::string element_record(const std::string& name, const std::string& de
     for (int i = 0; i < 4; ++i) r[132 + i] = char(uint32_t(id) >> (8 * i) & 0xFF);
     r[136] = deleted ? 1 : 0;
     return r;
+}
+
+// Elements as a test lists them, each given its place in the file (from 1) as its id.
+struct element_text {
+    const char* name;
+    const char* desc;
+    char type;
+    const char* len;
+    std::string mask;
+    bool deleted = false;
+};
+inline std::string element_records(const std::vector<element_text>& elts) {
+    std::string bytes;
+    int32_t id = 1;
+    for (const element_text& e : elts) bytes += element_record(e.name, e.desc, e.type, e.len, e.mask, id++, e.deleted);
+    return bytes;
 }
 
 }  // namespace korva::test
