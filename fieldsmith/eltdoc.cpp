@@ -67,10 +67,10 @@ void elt_line(int16_t* line, void* item) {
 void elt_doc_list() {
     sel_crit[0] = -2;
     setup_lst(DOC_SLOT, 0, nullptr);
-    const int16_t which = sel_which;
-    sel_which = 0;
-    lst_build(el_next);
-    sel_which = which;
+    {
+        const sel_scope document(0);
+        lst_build(el_next);
+    }
     el_unlock();
     lst_sort(cmp_name_up);
 }

@@ -367,6 +367,19 @@ void write_header(dos_stream* out, const char* name, const std::vector<const fld
     src_end();
 }
 
+namespace {
+
+// A header save that failed: its temporary removed, the reason (taken before the removal's own
+// calls) shown; 0.
+int header_not_written(const char* name, dos_save* s) {
+    const std::string reason = dos_error_reason();
+    dos_save_abort(s);
+    report_error("Header file %s.th was not written:\n%s", name, reason.c_str());
+    return 0;
+}
+
+}  // namespace
+
 int gen_header_begin(char* name, dos_save* s) {
     s->temp.clear();
     lower_str(name);
@@ -387,24 +400,14 @@ int gen_header_begin(char* name, dos_save* s) {
         report_lost_segments();
         write_header(out, name, items);
     }
-    if (!out || dos_fclose(out) != 0) {
-        const std::string reason = dos_error_reason();
-        dos_save_abort(s);
-        report_error("Header file %s.th was not written:\n%s", name, reason.c_str());
-        return 0;
-    }
+    if (!out || dos_fclose(out) != 0) return header_not_written(name, s);
     return 1;
 }
 
 int gen_header(char* name) {
     dos_save s;
     if (!gen_header_begin(name, &s)) return 0;
-    if (dos_save_commit(&s) != 0) {
-        const std::string reason = dos_error_reason();
-        dos_save_abort(&s);
-        report_error("Header file %s.th was not written:\n%s", name, reason.c_str());
-        return 0;
-    }
+    if (dos_save_commit(&s) != 0) return header_not_written(name, &s);
     return 1;
 }
 

@@ -25,6 +25,18 @@ extern int16_t table_program;             // the host is the table program: edit
 extern int16_t sel_crit[2];
 extern int16_t sel_which;
 
+// Selection `which` is the one el_next uses while the scope lasts; the one before comes back.
+class sel_scope {
+public:
+    explicit sel_scope(int16_t which) : before_(sel_which) { sel_which = which; }
+    ~sel_scope() { sel_which = before_; }
+    sel_scope(const sel_scope&) = delete;
+    sel_scope& operator=(const sel_scope&) = delete;
+
+private:
+    int16_t before_;
+};
+
 // Sets elt_path from elt_name.
 void set_elt_path();
 // Puts the state back as a program starts: no element file, nothing changed, every element.

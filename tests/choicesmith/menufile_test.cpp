@@ -10,6 +10,7 @@
 #include "menu_fixture.h"
 #include "platform/console.h"
 #include "screen/keys.h"
+#include "support/killpair.h"
 #include "support/killpoints.h"
 #include "support/sizelimit.h"
 
@@ -358,24 +359,13 @@ TEST_F(MenuPairKilled, Driver) {
 
 TEST_F(MenuPairKilled, EveryKillLeavesAPairThatOpens) {
     if (!have_strace()) GTEST_SKIP() << "strace is not installed";
-    std::string new_mnu, new_mxt;
-    int mixed = 0;
+    kill_pair pair{"menus/pair.mxt", "menus/pair.mnu", "old.mxt", "old.mnu", "a menu file newer than its screens"};
     const size_t points = for_each_kill("MenuPairKilled.Driver", [&](const std::string& dir, const kill_point* p) {
         SCOPED_TRACE(p ? "killed at " + p->line : std::string("the whole run"));
         ASSERT_FALSE(dir.empty()) << "the run ended as it was meant to";
         const std::filesystem::path at(dir);
-        const std::string mnu = read_bytes(at / "menus/pair.mnu"), mxt = read_bytes(at / "menus/pair.mxt");
-        if (!p) {
-            new_mnu = mnu;
-            new_mxt = mxt;
-            ASSERT_NE(new_mxt, read_bytes(at / "old.mxt"));
-            return;
-        }
-        const bool mnu_new = mnu == new_mnu, mxt_new = mxt == new_mxt;
-        EXPECT_TRUE(mnu_new || mnu == read_bytes(at / "old.mnu")) << mnu.size() << " bytes";
-        EXPECT_TRUE(mxt_new || mxt == read_bytes(at / "old.mxt")) << mxt.size() << " bytes";
-        EXPECT_FALSE(mnu_new && !mxt_new) << "a menu file newer than its screens";
-        mixed += mxt_new && !mnu_new;
+        bool mnu_new = false;
+        if (!pair.check(at, p, &mnu_new)) return;
         cwd_guard back;
         back.enter(at);
         close_menu_files();
@@ -391,7 +381,7 @@ TEST_F(MenuPairKilled, EveryKillLeavesAPairThatOpens) {
     });
     RecordProperty("kill_points", static_cast<int>(points));
     EXPECT_GT(points, 5u);
-    EXPECT_LE(mixed, 1) << "only the kill between the two renames leaves the new screens beside the old menu";
+    EXPECT_LE(pair.mixed, 1) << "only the kill between the two renames leaves the new screens beside the old menu";
 }
 
 }  // namespace

@@ -19,15 +19,11 @@
 
 #include "harness.h"
 #include "support/dbftools.h"
+#include "support/eltbytes.h"
 #include "support/tempdir.h"
 
 namespace korva::e2e {
 namespace {
-
-// fieldsmith in a project folder that has its records directory.
-std::vector<std::string> fieldsmith_in_project() {
-    return {"/bin/sh", "-c", "mkdir -p records && exec fieldsmith"};
-}
 
 // One element of an element file as the file stores it.
 struct element {
@@ -41,20 +37,8 @@ struct element {
 // The 138-byte records of an element file: NUL-padded texts, the id little-endian.
 std::string element_file(const std::vector<element>& elements) {
     std::string bytes;
-    for (const element& e : elements) {
-        std::string r(138, '\0');
-        auto text = [&r](size_t at, size_t width, const std::string& t) {
-            std::memcpy(&r[at], t.data(), std::min(t.size(), width - 1));
-        };
-        text(0, 11, e.name);
-        text(11, 31, e.desc);
-        r[42] = e.type;
-        text(43, 4, e.length);
-        text(47, 81, e.mask);
-        for (int i = 0; i < 4; ++i) r[132 + i] = char(uint32_t(e.id) >> (8 * i) & 0xFF);
-        r[136] = e.deleted ? 1 : 0;
-        bytes += r;
-    }
+    for (const element& e : elements)
+        bytes += test::element_record(e.name, e.desc, e.type, e.length, e.mask, e.id, e.deleted);
     return bytes;
 }
 
@@ -510,10 +494,7 @@ TEST(Fieldsmith, ImportsADbaseTableAndExportsAsciiDelimited) {
     const std::string records = s.folder() + "/records";
     ASSERT_EQ(test::write_dbf(records + "/orders.dbf", "custno N(6,0); name C(20); since D").status,
               0);
-    step(s, "N", "Element File Name :");
-    step(s, "cust" + keys::enter, "create it ?");
-    step(s, "Y", "cust.elt");
-    ASSERT_TRUE(s.idle());
+    new_element_file(s, "cust");
 
     step(s, "F", "Import ...");
     step(s, "I", "Paradox");

@@ -138,4 +138,18 @@ inline void esc(session& s) {
     EXPECT_TRUE(s.idle()) << s.screen_text();
 }
 
+// fieldsmith started in the session's project folder, its records directory made first.
+inline std::vector<std::string> fieldsmith_in_project() {
+    return {"/bin/sh", "-c", "mkdir -p records && exec fieldsmith"};
+}
+
+// fieldsmith's New from the File pull-down that start-up shows: the element file `name` created
+// and loaded, the program waiting for keys.
+inline void new_element_file(session& s, const std::string& name) {
+    step(s, "N", "Element File Name :");
+    step(s, name + keys::enter, "create it ?");
+    step(s, "Y", name + ".elt");
+    ASSERT_TRUE(s.idle());
+}
+
 }  // namespace korva::e2e

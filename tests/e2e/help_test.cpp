@@ -63,7 +63,7 @@ namespace korva::e2e {
 namespace {
 
 TEST(ProgramHelpMouse, AClickResizesThePopupToThePointer) {
-    session s({"/bin/sh", "-c", "mkdir -p records && exec fieldsmith"});
+    session s(fieldsmith_in_project());
     ASSERT_TRUE(s.wait_text("Open ..."));
     s.send(keys::f(1));
     ASSERT_TRUE(s.wait_text("Open loads an existing element file"));

@@ -97,7 +97,7 @@ TEST_P(KilledHelpEdit, F1ShowsTheLastSavedTextAfterwards) {
         const int status = s.wait_exit(10000);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status << "\n" << s.screen_text();
     }
-    session s({"/bin/sh", "-c", "mkdir -p records && exec fieldsmith"}, 24, 80, {help.path_entry()});
+    session s(fieldsmith_in_project(), 24, 80, {help.path_entry()});
     step(s, "", "Open ...");
     s.send(keys::f(1));
     if (c.rebuilt) {

@@ -12,11 +12,6 @@
 namespace korva::e2e {
 namespace {
 
-// fieldsmith in a project folder that has its records directory.
-std::vector<std::string> fieldsmith_in_project() {
-    return {"/bin/sh", "-c", "mkdir -p records && exec fieldsmith"};
-}
-
 TEST(Import, AsciiLinesAfterALongOneAreImported) {
     launcher_stub stub;
     session s(fieldsmith_in_project(), 24, 80, {stub.path_entry()});
@@ -26,10 +21,7 @@ TEST(Import, AsciiLinesAfterALongOneAreImported) {
         << "\"hugenum\",\"" << std::string(280, 'y') << "\",\"A\",\"10\",\"xxxxxxxxxx\"\r\n"
         << "\"goodtwo\",\"Good two\",\"N\",\"8\",\"z,zzz,zz9.99\"\r\n";
 
-    step(s, "N", "Element File Name :");
-    step(s, "newf" + keys::enter, "create it ?");
-    step(s, "Y", "newf.elt");
-    ASSERT_TRUE(s.idle());
+    new_element_file(s, "newf");
     step(s, "F", "Import ...");
     step(s, "I", "ASCII Delimited");
     step(s, "A", "All elements automatically");

@@ -42,10 +42,6 @@ private:
     std::string dir_, path_;
 };
 
-std::vector<std::string> fieldsmith_in_project() {
-    return {"/bin/sh", "-c", "mkdir -p records && exec fieldsmith"};
-}
-
 TEST(Shell, RunsOnANormalTerminalAndTheScreenComesBackWhole) {
     interpreter sh;
     session s(fieldsmith_in_project(), 24, 80, {"COMSPEC=" + sh.path()});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "support/eltbytes.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -21,36 +22,15 @@ namespace {
 
 // The 138-byte records of an element file: custno (N 8) and cname (A 30).
 std::string cust_elements() {
-    struct elt {
-        const char* name;
-        const char* desc;
-        char type;
-        const char* len;
-        std::string mask;
-    };
-    const elt elts[] = {{"custno", "Customer number", 'N', "8", "z,zzz,zz9"},
-                        {"cname", "Customer name", 'A', "30", std::string(30, 'x')}};
-    std::string bytes;
-    int32_t id = 1;
-    for (const elt& e : elts) {
-        std::string r(138, '\0');
-        std::memcpy(&r[0], e.name, std::strlen(e.name));
-        std::memcpy(&r[11], e.desc, std::strlen(e.desc));
-        r[42] = e.type;
-        std::memcpy(&r[43], e.len, std::strlen(e.len));
-        std::memcpy(&r[47], e.mask.data(), e.mask.size());
-        for (int i = 0; i < 4; ++i) r[132 + i] = char(uint32_t(id) >> (8 * i) & 0xFF);
-        bytes += r;
-        ++id;
-    }
-    return bytes;
+    return test::element_records({{"custno", "Customer number", 'N', "8", "z,zzz,zz9"},
+                                  {"cname", "Customer name", 'A', "30", std::string(30, 'x')}});
 }
 
 // fieldsmith in a project with records/cust.elt, opened, the bar on Maintenance; with
 // `changed` the first element is marked deleted in the list (a change not saved).
 struct element_project {
     explicit element_project(bool changed, std::vector<std::string> env = {})
-        : s({"/bin/sh", "-c", "mkdir -p records && exec fieldsmith"}, 24, 80, with_stub(std::move(env))) {
+        : s(fieldsmith_in_project(), 24, 80, with_stub(std::move(env))) {
         EXPECT_TRUE(s.wait_text("Open ...")) << s.screen_text();
         test::write_bytes(fs::path(s.folder()) / "records" / "cust.elt", cust_elements());
         step(s, "O", "CUST");

@@ -256,7 +256,6 @@ TEST_F(Actions, SortOfAnEmptyListAsksNoOrder) {
     EXPECT_EQ(messages, std::vector<std::string>{"There are no elements to sort"});
 }
 
-// A stand-in launcher along PATH that writes its arguments into args.txt.
 // Esc or Tab at "Save Changes ?" backs out of every action that guards the changed list: the
 // list, its changes and the file stay as they were, and the action does nothing more.
 struct backout_case {
@@ -296,6 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                       backout_case{"DocumentEsc", act_document, K_ESC}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stand-in launcher along PATH that writes its arguments into args.txt.
 class ExitTest : public Actions {
 protected:
     void SetUp() override {

@@ -17,6 +17,7 @@
 #include "print/report.h"
 #include "support/ghostscript.h"
 #include "support/sheet.h"
+#include "support/eltbytes.h"
 #include "support/tempdir.h"
 
 namespace korva {
@@ -24,32 +25,10 @@ namespace {
 
 using namespace korva::test;
 
-struct elt {
-    const char* name;
-    const char* desc;
-    char type;
-    const char* len;
-    std::string mask;
-    bool deleted = false;
-};
+using elt = element_text;
 
 // The element file as fieldsmith writes it: 138-byte records.
-void write_elts(const std::string& path, const std::vector<elt>& elts) {
-    std::string bytes;
-    int32_t id = 1;
-    for (const elt& e : elts) {
-        std::string r(138, '\0');
-        std::memcpy(&r[0], e.name, std::strlen(e.name));
-        std::memcpy(&r[11], e.desc, std::strlen(e.desc));
-        r[42] = e.type;
-        std::memcpy(&r[43], e.len, std::strlen(e.len));
-        std::memcpy(&r[47], e.mask.data(), e.mask.size());
-        if (e.deleted) r[136] = 1;
-        put32s(reinterpret_cast<uint8_t*>(&r[132]), id++);
-        bytes += r;
-    }
-    write_bytes(path, bytes);
-}
+void write_elts(const std::string& path, const std::vector<elt>& elts) { write_bytes(path, element_records(elts)); }
 
 sheet cover() {
     sheet s;

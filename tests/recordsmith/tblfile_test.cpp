@@ -22,6 +22,7 @@
 #include "recordsmith/tblstate.h"
 #include "platform/dosfile.h"
 #include "recordsmith/table_fixture.h"
+#include "support/killpair.h"
 #include "support/killpoints.h"
 #include "support/sizelimit.h"
 #include "screen/keys.h"
@@ -416,28 +417,12 @@ TEST_F(TablePairKilled, Driver) {
 
 TEST_F(TablePairKilled, EveryKillLeavesAPairThatOpens) {
     if (!test::have_strace()) GTEST_SKIP() << "strace is not installed";
-    bytes new_tbl, new_th;
-    int mixed = 0;
+    test::kill_pair pair{"records/shop.tbl", "src/shop.th", "old.tbl", "old.th", "a header newer than its table"};
     const size_t points = test::for_each_kill("TablePairKilled.Driver", [&](const std::string& dir, const test::kill_point* p) {
         SCOPED_TRACE(p ? "killed at " + p->line : std::string("the whole run"));
         ASSERT_FALSE(dir.empty()) << "the run ended as it was meant to";
         const auto at = std::filesystem::path(dir);
-        auto read = [](const std::filesystem::path& f) {
-            std::ifstream in(f, std::ios::binary);
-            return bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        };
-        const bytes tbl = read(at / "records/shop.tbl"), th = read(at / "src/shop.th");
-        if (!p) {
-            new_tbl = tbl;
-            new_th = th;
-            ASSERT_NE(new_tbl, read(at / "old.tbl"));
-            return;
-        }
-        const bool tbl_new = tbl == new_tbl, th_new = th == new_th;
-        EXPECT_TRUE(tbl_new || tbl == read(at / "old.tbl")) << tbl.size() << " bytes";
-        EXPECT_TRUE(th_new || th == read(at / "old.th")) << th.size() << " bytes";
-        EXPECT_FALSE(th_new && !tbl_new) << "a header newer than its table";
-        mixed += tbl_new && !th_new;
+        if (!pair.check(at, p)) return;
         // The pair opens: the table loads with its fields.
         test::cwd_guard back;
         back.enter(at);
@@ -448,7 +433,7 @@ TEST_F(TablePairKilled, EveryKillLeavesAPairThatOpens) {
     });
     RecordProperty("kill_points", static_cast<int>(points));
     EXPECT_GT(points, 5u);
-    EXPECT_LE(mixed, 1) << "only the kill between the two renames leaves the new table beside the old header";
+    EXPECT_LE(pair.mixed, 1) << "only the kill between the two renames leaves the new table beside the old header";
 }
 
 }  // namespace
