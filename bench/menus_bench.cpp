@@ -19,6 +19,7 @@
 #include "records/dblayer.h"
 #include "records/eltfile.h"
 #include "records/flatfile.h"
+#include "support/benchdir.h"
 #include "support/eltmaker.h"
 #include "support/tempdir.h"
 
@@ -28,23 +29,6 @@ namespace {
 constexpr int PROMPTS = 65534;
 constexpr int SCREENS = 255;
 constexpr int16_t PLANE = 1840;  // one plane of a 23 x 80 page
-
-struct scratch {
-    test::temp_dir dir{"bench"};
-    test::cwd_guard cwd;
-    scratch() {
-        cwd.enter(dir.path());
-        std::filesystem::create_directory("menus");
-        std::filesystem::create_directory("records");
-        static bool started = false;
-        if (!started) {
-            load_flatdb(1);
-            init_file(nullptr, nullptr, nullptr, 1);
-            db_quiet = 1;
-            started = true;
-        }
-    }
-};
 
 // The records of a menu of n prompts spread over the screens: header, prompts, Date and Time.
 std::string menu_bytes(int n) {
@@ -104,7 +88,7 @@ int64_t menu_file_bytes() {
 }
 
 void BM_OpenMenu(benchmark::State& st) {
-    scratch s;
+    test::bench_dir s{"menus", "records"};
     write_file("menus/big.mnu", menu_bytes(PROMPTS));
     make_screens("menus/big.mxt");
     for (auto _ : st) {
@@ -120,22 +104,17 @@ void BM_OpenMenu(benchmark::State& st) {
 
 // An element file as large as the menu's two files together, opened and read into its list.
 void BM_OpenElementsOfTheMenusSize(benchmark::State& st) {
-    scratch s;
+    test::bench_dir s{"menus", "records"};
     write_file("menus/big.mnu", menu_bytes(PROMPTS));
     make_screens("menus/big.mxt");
     const int n = static_cast<int>(menu_file_bytes() / ELEREC_LEN);
     test::make_element_file("bench.elt", n);
-    static int16_t fd;
-    static int start, counter;
-    lst_current = 0;
+    int16_t fd;
     for (auto _ : st) {
         open_elt(&fd, "bench.elt", 4);
-        lst_free(fld_free);
-        start = 1;
-        lst_build([]() -> void* { return next_element(fd, -2, &start, &counter, 0); });
+        test::load_elements(fd);
         close_elt(fd);
     }
-    lst_free(fld_free);
     st.counters["bytes"] = static_cast<double>(n) * ELEREC_LEN;
     st.SetItemsProcessed(st.iterations() * n);
 }
@@ -143,7 +122,7 @@ void BM_OpenElementsOfTheMenusSize(benchmark::State& st) {
 // The records of the menu written as Save As writes them: into the safe save's temporary, one
 // record at a time, then put in place.
 void BM_SaveMenuAs(benchmark::State& st) {
-    scratch s;
+    test::bench_dir s{"menus", "records"};
     const std::string bytes = menu_bytes(PROMPTS);
     const int records = static_cast<int>(bytes.size() / MNUREC_LEN);
     for (auto _ : st) {

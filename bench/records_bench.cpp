@@ -12,6 +12,7 @@
 #include "records/dblayer.h"
 #include "records/eltfile.h"
 #include "records/flatfile.h"
+#include "support/benchdir.h"
 #include "support/eltmaker.h"
 #include "support/tempdir.h"
 
@@ -21,44 +22,14 @@ namespace {
 // How the element program opens a save's temporary.
 constexpr uint16_t SAVE_MODE = 4 | DB_GATHER;
 
-int16_t g_fd;
-int g_start, g_counter;
-void* gen() { return next_element(g_fd, -2, &g_start, &g_counter, 0); }
-
-struct scratch {
-    test::temp_dir dir{"bench"};
-    test::cwd_guard cwd;
-    scratch() {
-        cwd.enter(dir.path());
-        std::filesystem::create_directory("records");
-        static bool started = false;
-        if (!started) {
-            load_flatdb(1);
-            init_file(nullptr, nullptr, nullptr, 1);
-            db_quiet = 1;
-            started = true;
-        }
-        lst_current = 0;
-    }
-    ~scratch() {
-        lst_free(fld_free);
-    }
-};
-
-void load(int16_t fd) {
-    lst_free(fld_free);
-    g_fd = fd;
-    g_start = 1;
-    lst_build(gen);
-}
-
 void BM_OpenAndRead(benchmark::State& st) {
-    scratch s;
+    test::bench_dir s{"records"};
     test::make_element_file("bench.elt", static_cast<int>(st.range(0)));
+    int16_t fd;
     for (auto _ : st) {
-        open_elt(&g_fd, "bench.elt", 4);
-        load(g_fd);
-        close_elt(g_fd);
+        open_elt(&fd, "bench.elt", 4);
+        test::load_elements(fd);
+        close_elt(fd);
     }
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
@@ -66,11 +37,11 @@ void BM_OpenAndRead(benchmark::State& st) {
 // Every element changed and written back in place, as a Save of a changed list writes them into
 // the copy of the file that the safe save made (the only place the program updates them all).
 void BM_UpdateAll(benchmark::State& st) {
-    scratch s;
+    test::bench_dir s{"records"};
     test::make_element_file("bench.elt", static_cast<int>(st.range(0)));
     int16_t fd;
     open_elt(&fd, "bench.elt", SAVE_MODE);
-    load(fd);
+    test::load_elements(fd);
     for (auto _ : st) {
         for (void* p = lst_first(); p; p = lst_next()) static_cast<fldrec*>(p)->changed = '1';
         benchmark::DoNotOptimize(save_elts(fd, 0));
@@ -82,11 +53,11 @@ void BM_UpdateAll(benchmark::State& st) {
 // Save As of the whole list, as the element program does it: every element added to the safe
 // save's temporary, which then replaces the file.
 void BM_SaveAs(benchmark::State& st) {
-    scratch s;
+    test::bench_dir s{"records"};
     test::make_element_file("bench.elt", static_cast<int>(st.range(0)));
     int16_t fd;
     open_elt(&fd, "bench.elt", 4);
-    load(fd);
+    test::load_elements(fd);
     close_elt(fd);
     for (auto _ : st) {
         dos_save save;
@@ -101,7 +72,7 @@ void BM_SaveAs(benchmark::State& st) {
 }
 
 void BM_AddAndDelete1000(benchmark::State& st) {
-    scratch s;
+    test::bench_dir s{"records"};
     test::make_element_file("bench.elt", static_cast<int>(st.range(0)));
     int16_t fd;
     open_elt(&fd, "bench.elt", 4);
@@ -127,13 +98,13 @@ void BM_AddAndDelete1000(benchmark::State& st) {
 }
 
 void BM_SortByName(benchmark::State& st) {
-    scratch s;
+    test::bench_dir s{"records"};
     test::make_element_file("bench.elt", static_cast<int>(st.range(0)));
     int16_t fd;
     open_elt(&fd, "bench.elt", 4);
     for (auto _ : st) {
         st.PauseTiming();
-        load(fd);
+        test::load_elements(fd);
         st.ResumeTiming();
         benchmark::DoNotOptimize(lst_sort(cmp_name_up));
     }

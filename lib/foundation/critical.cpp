@@ -67,11 +67,17 @@ constexpr int BOX_TOP = 9, BOX_LEFT = 20, BOX_ROWS = 5, BOX_COLS = 40;
 // Code page 437 line characters of a single-line box.
 constexpr uint8_t BOX_TL = 0xDA, BOX_TR = 0xBF, BOX_BL = 0xC0, BOX_BR = 0xD9, BOX_H = 0xC4, BOX_V = 0xB3;
 
-uint16_t* box_screen() {
+uint16_t box_segment() {
     regs r;
     r.ax = 0x0F00;
     int10(r);
-    return video_ram(r.al() == 7 ? SEG_MONO : SEG_COLOUR);
+    return r.al() == 7 ? SEG_MONO : SEG_COLOUR;
+}
+
+// Row r of the box's rows, from the screen's first column, claimed for stores made now: the
+// terminal then compares only the box's cells, not every cell from here on.
+uint16_t* box_row(uint16_t segment, int r) {
+    return video_span(segment, BOX_TOP + r, BOX_LEFT, BOX_LEFT + BOX_COLS) - BOX_LEFT;
 }
 
 void put_text(uint16_t* row, int col, const char* s, int n, uint8_t attr) {
@@ -118,15 +124,14 @@ void crit_notice(const char* fmt, ...) {
     int len = int(std::strlen(text));
     if (len > BOX_COLS) len = BOX_COLS;
 
-    uint16_t* cells = box_screen();
+    const uint16_t segment = box_segment();
     uint16_t saved[BOX_ROWS][BOX_COLS];
-    for (int r = 0; r < BOX_ROWS; ++r)
-        std::memcpy(saved[r], cells + (BOX_TOP + r) * VIDEO_COLS + BOX_LEFT, sizeof saved[r]);
+    for (int r = 0; r < BOX_ROWS; ++r) std::memcpy(saved[r], box_row(segment, r) + BOX_LEFT, sizeof saved[r]);
 
     uint8_t attr = crit_attrs ? crit_attrs[2] : 0x70;
     auto cell = [attr](uint8_t ch) { return uint16_t(ch | attr << 8); };
     for (int r = 0; r < BOX_ROWS; ++r) {
-        uint16_t* row = cells + (BOX_TOP + r) * VIDEO_COLS;
+        uint16_t* row = box_row(segment, r);
         bool edge = r == 0 || r == BOX_ROWS - 1;
         uint8_t left = r == 0 ? BOX_TL : r == BOX_ROWS - 1 ? BOX_BL : BOX_V;
         uint8_t right = r == 0 ? BOX_TR : r == BOX_ROWS - 1 ? BOX_BR : BOX_V;
@@ -134,9 +139,9 @@ void crit_notice(const char* fmt, ...) {
         for (int c = 1; c < BOX_COLS - 1; ++c) row[BOX_LEFT + c] = cell(edge ? BOX_H : ' ');
         row[BOX_LEFT + BOX_COLS - 1] = cell(right);
     }
-    put_text(cells + (BOX_TOP + 1) * VIDEO_COLS, BOX_LEFT + (BOX_COLS - len) / 2, text, len, attr);
+    put_text(box_row(segment, 1), BOX_LEFT + (BOX_COLS - len) / 2, text, len, attr);
     static const char press[] = "Press ENTER...";
-    put_text(cells + (BOX_TOP + 3) * VIDEO_COLS, 33, press, int(sizeof press - 1), attr);
+    put_text(box_row(segment, 3), 33, press, int(sizeof press - 1), attr);
 
     for (;;) {
         regs k;
@@ -145,8 +150,7 @@ void crit_notice(const char* fmt, ...) {
         if (k.al() == 13) break;
     }
 
-    for (int r = 0; r < BOX_ROWS; ++r)
-        std::memcpy(cells + (BOX_TOP + r) * VIDEO_COLS + BOX_LEFT, saved[r], sizeof saved[r]);
+    for (int r = 0; r < BOX_ROWS; ++r) std::memcpy(box_row(segment, r) + BOX_LEFT, saved[r], sizeof saved[r]);
     console_flush();
 }
 

@@ -90,10 +90,18 @@ void after_write(const handle_state* me) {
 }
 
 // The failure of a handle whose gathered writes failed: the same error again, no handler asked.
-int32_t failed_again(int16_t h, const handle_state& s) {
-    set_error(s.failed, op::write, handle_locus(h));
+// Only a regular file holds a state, so the locus is the block device.
+int32_t failed_again(const handle_state& s) {
+    set_error(s.failed, op::write, LOCUS_BLOCK);
     errno = s.failed;
     return -1;
+}
+
+// A gathered write that moved less than it was given: the handle is done, with the error of the
+// call that failed, or a full disk where the file took no more without one.
+void mark_failed(handle_state& s) {
+    s.failed = errno ? errno : ENOSPC;
+    if (!errno) set_error(ENOSPC, op::write, LOCUS_BLOCK);
 }
 
 // Repeats a transfer until n bytes have moved, the file ends (a call moves 0), or a call fails
@@ -140,8 +148,7 @@ bool flush_block(int16_t h, handle_state& s) {
     });
     const bool whole = r == int64_t(s.len);
     if (!whole) {
-        s.failed = errno ? errno : ENOSPC;
-        if (!errno) set_error(ENOSPC, op::write, LOCUS_BLOCK);
+        mark_failed(s);
     } else if ((s.written += int64_t(s.len)) >= WRITE_BACK) {
         sync_file_range(h, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a start: the result changes nothing
         s.written = 0;
@@ -149,6 +156,19 @@ bool flush_block(int16_t h, handle_state& s) {
     drop_block(s);
     errno = whole ? 0 : s.failed;
     return whole;
+}
+
+// Before a read or a look at the size: what any handle of h's file gathers goes out, so the file
+// is as written so far. False (the extended error set) when h's own gathered writes fail now or
+// failed before.
+bool settle(int16_t h, handle_state* s) {
+    before_transfer(s);
+    if (!s) return true;
+    if (s->failed) {
+        failed_again(*s);
+        return false;
+    }
+    return flush_block(h, *s);
 }
 
 int32_t read_ahead(int16_t h, handle_state& s, uint8_t* p, uint32_t n) {
@@ -196,10 +216,7 @@ int32_t write_gathered(int16_t h, handle_state& s, const uint8_t* p, uint32_t n)
         drop_block(s);
         if (n >= GATHER) {
             int64_t r = write_placed(h, s, p, n);
-            if (r != int64_t(n)) {
-                s.failed = errno ? errno : ENOSPC;
-                if (!errno) set_error(ENOSPC, op::write, LOCUS_BLOCK);
-            }
+            if (r != int64_t(n)) mark_failed(s);
             return r < 0 ? -1 : int32_t(r);
         }
         if (s.block.size() < GATHER) s.block.resize(GATHER);
@@ -273,12 +290,7 @@ int dos_close(int16_t h) {
     int result = 0;
     int e = 0;
     if (s) {
-        if (s->failed) {
-            failed_again(h, *s);
-            result = -1;
-        } else if (!flush_block(h, *s)) {
-            result = -1;
-        }
+        result = dos_flush(h);
         e = errno;
         drop_block(*s);
         handles[size_t(h)].reset();
@@ -294,17 +306,15 @@ int dos_close(int16_t h) {
 int dos_flush(int16_t h) {
     handle_state* s = state_of(h);
     if (!s) return 0;
-    if (s->failed) return failed_again(h, *s);
+    if (s->failed) return failed_again(*s);
     return flush_block(h, *s) ? 0 : -1;
 }
 
 int32_t dos_read(int16_t h, void* buf, uint32_t n) {
     auto* p = static_cast<uint8_t*>(buf);
     handle_state* s = state_of(h);
-    before_transfer(s);
+    if (!settle(h, s)) return -1;
     if (!s || !s->placed) return read_plain(h, p, n);
-    if (s->failed) return failed_again(h, *s);
-    if (s->dirty && !flush_block(h, *s)) return -1;
     if (s->ahead) return read_ahead(h, *s, p, n);
     int64_t r = read_placed(h, *s, p, n);
     return int32_t(r);
@@ -318,9 +328,8 @@ int32_t dos_write(int16_t h, const void* buf, uint32_t n) {
     if (!s || !s->placed) {
         r = write_plain(h, p, n);
     } else if (s->failed) {
-        return failed_again(h, *s);
+        return failed_again(*s);
     } else {
-        if (!s->dirty) drop_block(*s);
         r = s->gather ? write_gathered(h, *s, p, n) : int32_t(write_placed(h, *s, p, n));
     }
     after_write(s);
@@ -332,9 +341,7 @@ int32_t dos_seek(int16_t h, int32_t offset, int whence) {
     if (s && s->placed) {
         int64_t base = whence == DOS_SEEK_CUR ? s->pos : 0;
         if (whence == DOS_SEEK_END) {
-            before_transfer(s);
-            if (s->failed) return failed_again(h, *s);
-            if (!flush_block(h, *s)) return -1;
+            if (!settle(h, s)) return -1;
             struct stat st;
             if (posix_call_on(op::other, h, [&] { return fstat(h, &st); }) != 0) return -1;
             base = int64_t(st.st_size);
@@ -356,9 +363,7 @@ int32_t dos_seek(int16_t h, int32_t offset, int whence) {
 
 int32_t dos_filelength(int16_t h) {
     handle_state* s = state_of(h);
-    before_transfer(s);
-    if (s && s->failed) return failed_again(h, *s);
-    if (s && !flush_block(h, *s)) return -1;
+    if (!settle(h, s)) return -1;
     struct stat st;
     if (posix_call(op::other, LOCUS_BLOCK, [&] { return fstat(h, &st); }) != 0) return -1;
     return st.st_size > INT32_MAX ? INT32_MAX : int32_t(st.st_size);

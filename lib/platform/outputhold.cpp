@@ -45,14 +45,16 @@ output_hold::~output_hold() {
     if (timer_.joinable()) timer_.join();
 }
 
-void output_hold::hold(const screen_snapshot& s) {
-    std::unique_lock<std::mutex> g(mu_);
+void output_hold::take_locked(const screen_snapshot& s) {
     const cell_spans unwritten = snap_.stored;
     snap_ = s;
-    if (held_) {
-        snap_.stored.add(unwritten);
-        return;  // the deadline counts from the first held refresh
-    }
+    if (held_) snap_.stored.add(unwritten);
+}
+
+void output_hold::hold(const screen_snapshot& s) {
+    std::unique_lock<std::mutex> g(mu_);
+    take_locked(s);
+    if (held_) return;  // the deadline counts from the first held refresh
     held_ = true;
     deadline_ = clock_.now() + delay_;
     if (!timer_.joinable()) {
@@ -86,11 +88,8 @@ void output_hold::write_now(const screen_snapshot& s) {
         write_(s);
         return;
     }
-    held_ = false;
-    const cell_spans unwritten = snap_.stored;
-    snap_ = s;
-    snap_.stored.add(unwritten);
-    write_(snap_);
+    take_locked(s);
+    release_locked();
 }
 
 bool output_hold::holding() {

@@ -62,6 +62,8 @@ public:
 private:
     void timer_loop();
     void release_locked();
+    // s replaces the snapshot; one still held passes on the cells it had stored.
+    void take_locked(const screen_snapshot& s);
 
     std::function<void(const screen_snapshot&)> write_;
     std::chrono::milliseconds delay_;

@@ -628,6 +628,21 @@ void apply_scroll(const scroll_plan& p, const uint16_t* cells, uint16_t* shown, 
     st.row = st.col = 0;
 }
 
+// One way of bringing the terminal up to date, tried on a copy of what it shows: the bytes, and
+// what the terminal shows and is in after them.
+struct trial {
+    std::vector<uint16_t> shown;
+    render_state st;
+    std::string out;
+    trial(const uint16_t* from, size_t n, const render_state& now) : shown(from, from + n), st(now) {}
+    // The way taken: its bytes sent, its outcome the terminal's.
+    void take(uint16_t* to, render_state& now, std::string& sent) const {
+        sent += out;
+        std::memcpy(to, shown.data(), shown.size() * sizeof(uint16_t));
+        now = st;
+    }
+};
+
 // The bytes of the changed cells, rows taken from row `first` on: by a scroll and the cells, or
 // by the cells alone, whichever is shorter.
 void render_rows(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
@@ -640,30 +655,27 @@ void render_rows(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
     // Both ways are tried; the shorter is sent. The scroll moves whole rows of the band, so
     // after it those rows are compared whole.
     const size_t n = size_t(rows) * VIDEO_COLS;
-    std::vector<uint16_t> plain(shown, shown + n), scrolled(shown, shown + n);
-    render_state plain_st = st, scrolled_st = st;
-    std::string plain_out, scrolled_out;
-    diff_cells(cells, plain.data(), rows, mono, stored, first, plain_st, plain_out);
-    apply_scroll(plan, cells, scrolled.data(), scrolled_st, scrolled_out);
+    trial plain(shown, n, st), scrolled(shown, n, st);
+    diff_cells(cells, plain.shown.data(), rows, mono, stored, first, plain.st, plain.out);
+    apply_scroll(plan, cells, scrolled.shown.data(), scrolled.st, scrolled.out);
     cell_spans band = stored;
     for (int r = plan.top; r <= plan.bottom; ++r) band.add(r, 0, VIDEO_COLS);
-    diff_cells(cells, scrolled.data(), rows, mono, band, first, scrolled_st, scrolled_out);
-    const bool scroll = scrolled_out.size() < plain_out.size();
-    out += scroll ? scrolled_out : plain_out;
-    std::memcpy(shown, scroll ? scrolled.data() : plain.data(), n * sizeof(uint16_t));
-    st = scroll ? scrolled_st : plain_st;
+    diff_cells(cells, scrolled.shown.data(), rows, mono, band, first, scrolled.st, scrolled.out);
+    (scrolled.out.size() < plain.out.size() ? scrolled : plain).take(shown, st, out);
+}
+
+// The cursor shown or hidden, unless the terminal is known to have it so.
+void cursor_mode(bool visible, render_state& st, std::string& out) {
+    if (st.cursor_shown == int(visible)) return;
+    out += visible ? "\x1b[?25h" : "\x1b[?25l";
+    st.cursor_shown = int(visible);
 }
 
 void show_cursor(const uint16_t* shown, bool visible, int row, int col, bool mono, render_state& st,
                  std::string& out) {
-    if (visible) {
-        if (st.row != row || st.col != col) move_cursor(shown + row * VIDEO_COLS, row, col, mono, st, out);
-        if (st.cursor_shown != 1) out += "\x1b[?25h";
-        st.cursor_shown = 1;
-    } else {
-        if (st.cursor_shown != 0) out += "\x1b[?25l";
-        st.cursor_shown = 0;
-    }
+    if (visible && (st.row != row || st.col != col))
+        move_cursor(shown + row * VIDEO_COLS, row, col, mono, st, out);
+    cursor_mode(visible, st, out);
 }
 
 }  // namespace
@@ -693,44 +705,30 @@ void render_frame(const uint16_t* cells, uint16_t* shown, int rows, bool mono,
     // only with changes both below the cursor's row and at or above it.
     constexpr size_t SMALL = 1024;
     const size_t n = size_t(rows) * VIDEO_COLS;
-    std::vector<uint16_t> down(shown, shown + n);
-    render_state down_st = st;
-    std::string down_out;
-    render_rows(cells, down.data(), rows, mono, stored, 0, down_st, down_out);
-    show_cursor(down.data(), true, row, col, mono, down_st, down_out);
+    trial down(shown, n, st);
+    render_rows(cells, down.shown.data(), rows, mono, stored, 0, down.st, down.out);
+    show_cursor(down.shown.data(), true, row, col, mono, down.st, down.out);
     bool below = false, above = false;
     for (int r = 0; r < rows; ++r) (r > row ? below : above) |= stored.any(r);
-    if (below && above && down_out.size() < SMALL) {
-        std::vector<uint16_t> round(shown, shown + n);
-        render_state round_st = st;
-        std::string round_out;
-        render_rows(cells, round.data(), rows, mono, stored, row + 1, round_st, round_out);
-        show_cursor(round.data(), true, row, col, mono, round_st, round_out);
-        if (round_out.size() < down_out.size()) {
-            out += round_out;
-            std::memcpy(shown, round.data(), n * sizeof(uint16_t));
-            st = round_st;
+    if (below && above && down.out.size() < SMALL) {
+        trial round(shown, n, st);
+        render_rows(cells, round.shown.data(), rows, mono, stored, row + 1, round.st, round.out);
+        show_cursor(round.shown.data(), true, row, col, mono, round.st, round.out);
+        if (round.out.size() < down.out.size()) {
+            round.take(shown, st, out);
             return;
         }
     }
-    out += down_out;
-    std::memcpy(shown, down.data(), n * sizeof(uint16_t));
-    st = down_st;
+    down.take(shown, st, out);
 }
 
 void render_cursor(bool visible, int row, int col, render_state& st, std::string& out) {
-    if (visible) {
-        if (st.row != row || st.col != col) {
-            move_to(row, col, out);
-            st.row = row;
-            st.col = col;
-        }
-        if (st.cursor_shown != 1) out += "\x1b[?25h";
-        st.cursor_shown = 1;
-    } else {
-        if (st.cursor_shown != 0) out += "\x1b[?25l";
-        st.cursor_shown = 0;
+    if (visible && (st.row != row || st.col != col)) {
+        move_to(row, col, out);
+        st.row = row;
+        st.col = col;
     }
+    cursor_mode(visible, st, out);
 }
 
 }  // namespace korva

@@ -15,10 +15,20 @@
 
 namespace korva {
 
-int16_t dos_create_private(const char* dir, const char* prefix, const char* ext, std::string* name) {
+namespace {
+
+// The folder as a path ending in '/' ("./" for none); empty where the name is no path.
+std::string dir_path(const char* dir) {
     std::string path = dir && *dir ? dos_path(dir) : std::string(".");
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+int16_t dos_create_private(const char* dir, const char* prefix, const char* ext, std::string* name) {
+    std::string path = dir_path(dir);
     if (path.empty()) return -1;
-    if (path.back() != '/') path += '/';
     path += prefix ? prefix : "";
     path += "XXXXXX";
     const int suffix = ext ? static_cast<int>(std::strlen(ext)) : 0;
@@ -36,12 +46,6 @@ int16_t dos_create_private(const char* dir, const char* prefix, const char* ext,
 }
 
 namespace {
-
-std::string dir_path(const char* dir) {
-    std::string path = dir && *dir ? dos_path(dir) : std::string(".");
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path;
-}
 
 // The process id in an owned file's name, or -1 when the name is none of them.
 long owner_of(const char* file, const std::string& prefix, const std::string& ext) {

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
+#include "platform/machine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -162,6 +163,25 @@ INSTANTIATE_TEST_SUITE_P(Codes, NoticeTest, ::testing::ValuesIn(notice_cases),
                                  if (!isalnum(uint8_t(ch))) ch = '_';
                              return n;
                          });
+
+// The notice stores only into the box's cells and says so: the terminal goes on comparing those
+// alone, as it did before the notice, instead of every cell at every flush from then on.
+TEST_F(CriticalTest, TheNoticeClaimsOnlyTheCellsOfItsBox) {
+    korva::video_take_stored();
+    korva::mem_push_key(KEY_ENTER);
+    korva::crit_notice("Printer Out Of Paper.");
+    EXPECT_FALSE(korva::video.handed_out);
+    const korva::cell_spans stored = korva::video_take_stored();
+    for (int r = 0; r < korva::VIDEO_ROWS; ++r) {
+        SCOPED_TRACE(r);
+        if (r < 9 || r > 13) {
+            EXPECT_FALSE(stored.any(r));
+        } else {
+            EXPECT_EQ(stored.first[r], 20);
+            EXPECT_EQ(stored.end[r], 60);
+        }
+    }
+}
 
 TEST_F(CriticalTest, AnUnknownCodeIsWrittenOutAndFails) {
     auto cells = fill_pattern();

@@ -1,10 +1,11 @@
 // An element file of n elements written through the record layer, named in descending order
 // (E%08d from n down to 1) so that a sort has work to do; for the benchmarks of loading, saving
-// and reading files of a given size.
+// and reading files of a given size. And such a file's elements read into the list.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 
+#include "foundation/lists.h"
 #include "records/dblayer.h"
 #include "records/eltfile.h"
 #include "records/fldrec.h"
@@ -29,6 +30,17 @@ inline void make_element_file(const char* name, int n) {
         fld_free(r);
     }
     close_elt(fd);
+}
+
+// The elements of an open element file read into the current list as the element program reads
+// them, after what the list held is freed.
+inline void load_elements(int16_t fd) {
+    static int16_t from;
+    static int start, counter;
+    lst_free(fld_free);
+    from = fd;
+    start = 1;
+    lst_build([]() -> void* { return next_element(from, -2, &start, &counter, 0); });
 }
 
 }  // namespace korva::test
